@@ -28,6 +28,12 @@ function(boardsuite_resources target)
     set(RES_FILETYPE VFT_APP)
     set(RES_FILE ${RES_NAME}.exe)
   endif()
+  # The manifest names the program's processor: x86 for the 32-bit build.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(RES_ARCH x86)
+  else()
+    set(RES_ARCH amd64)
+  endif()
   set(RES_ICON ${dir}/${target}.ico)
   set(RES_MANIFEST ${dir}/${target}.manifest)
   add_custom_command(OUTPUT ${RES_ICON}

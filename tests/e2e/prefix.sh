@@ -40,8 +40,15 @@ make_prefix() {
 }
 
 # build_shim DIR: the modem-line shim for pseudo-terminals (LD_PRELOAD of the
-# Windows programs that talk to one); sets E2E_SHIM.
+# Windows programs that talk to one); sets E2E_SHIM. Built for the 64-bit
+# and the 32-bit half of Wine: the loader picks the one of its own class
+# through $LIB (lib/<multiarch> on Debian).
 build_shim() {
-  gcc -shared -fPIC -O2 -o "$1/modem_shim.so" "$E2E_DIR/shim/modem_shim.c" -ldl || return 1
-  export E2E_SHIM=$1/modem_shim.so
+  local bits arch
+  for bits in 64 32; do
+    arch=$(gcc -m$bits -print-multiarch) && mkdir -p "$1/shim/lib/$arch" &&
+      gcc -m$bits -shared -fPIC -O2 -o "$1/shim/lib/$arch/modem_shim.so" "$E2E_DIR/shim/modem_shim.c" -ldl ||
+      return 1
+  done
+  export E2E_SHIM="$1/shim/\$LIB/modem_shim.so"
 }

@@ -33,23 +33,26 @@ const FormSpec TestForm{
         {"Tick", Kind::Timer, "", {}, ""},
     }};
 
+struct FindControl {
+    std::wstring want;
+    HWND found = nullptr;
+};
+
+// An enumeration callback: of the system's calling convention (CALLBACK),
+// which a lambda is not on 32-bit Windows.
+BOOL CALLBACK ControlNamed(HWND h, LPARAM lp) {
+    auto* f = reinterpret_cast<FindControl*>(lp);
+    auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(h, L"BoardSuiteName")));
+    wchar_t buf[64] = L"";
+    if (atom) GlobalGetAtomNameW(atom, buf, 64);
+    if (f->want == buf) f->found = h;
+    return f->found ? FALSE : TRUE;
+}
+
 HWND ControlWindow(Window& w, const char* name) {
-    struct Find {
-        std::wstring want;
-        HWND found = nullptr;
-    } f;
+    FindControl f;
     for (const char* p = name; *p; ++p) f.want += static_cast<wchar_t>(*p);
-    EnumChildWindows(
-        reinterpret_cast<HWND>(w.handle()),
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(h, L"BoardSuiteName")));
-            wchar_t buf[64] = L"";
-            if (atom) GlobalGetAtomNameW(atom, buf, 64);
-            if (f->want == buf) f->found = h;
-            return f->found ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
+    EnumChildWindows(reinterpret_cast<HWND>(w.handle()), ControlNamed, reinterpret_cast<LPARAM>(&f));
     return f.found;
 }
 

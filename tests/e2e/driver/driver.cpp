@@ -13,6 +13,7 @@
 //   uidriver type FORM EDIT TEXT          uidriver click FORM CONTROL
 //   uidriver close FORM                   uidriver box [MS]
 //   uidriver answer ok|cancel|yes|no [MS]
+//   uidriver windows                      the version of Windows: major.minor.build
 //
 // FORM is a form name or a window caption.
 #include <windows.h>
@@ -72,49 +73,59 @@ struct Search {
     HWND found = nullptr;
 };
 
+// The window enumeration callbacks: functions of the system's calling
+// convention (CALLBACK), which a lambda is not on 32-bit Windows.
+BOOL CALLBACK TopMatches(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    if (ClassOf(h) != L"BoardSuiteWindow" || !IsWindowVisible(h)) return TRUE;
+    if (NameOf(h) == s->want || TextOf(h) == s->want) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK ChildMatches(HWND h, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    if (NameOf(h) == s->want) {
+        s->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK IsBox(HWND h, LPARAM lp) {
+    if (ClassOf(h) == L"#32770" && IsWindowVisible(h)) {
+        *reinterpret_cast<HWND*>(lp) = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Keeps the longest static text of a message box: the message (the icon
+// has none).
+BOOL CALLBACK KeepLongestStatic(HWND h, LPARAM lp) {
+    auto* t = reinterpret_cast<std::wstring*>(lp);
+    std::wstring s = TextOf(h);
+    if (ClassOf(h) == L"Static" && s.size() > t->size()) *t = s;
+    return TRUE;
+}
+
 HWND FindTop(const std::wstring& form) {
     Search s{form};
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (ClassOf(h) != L"BoardSuiteWindow" || !IsWindowVisible(h)) return TRUE;
-            if (NameOf(h) == s->want || TextOf(h) == s->want) {
-                s->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    EnumWindows(TopMatches, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
 HWND FindChild(HWND top, const std::wstring& name) {
     Search s{name};
-    EnumChildWindows(
-        top,
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            if (NameOf(h) == s->want) {
-                s->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    EnumChildWindows(top, ChildMatches, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
 
 HWND FindBox() {
     HWND found = nullptr;
-    EnumWindows(
-        [](HWND h, LPARAM lp) -> BOOL {
-            if (ClassOf(h) == L"#32770" && IsWindowVisible(h)) {
-                *reinterpret_cast<HWND*>(lp) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumWindows(IsBox, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -150,25 +161,33 @@ void Notify(HWND control, int code) {
                  reinterpret_cast<LPARAM>(control));
 }
 
+// The version of the Windows we run on, as the system itself gives it
+// (RtlGetVersion: GetVersionEx answers what the program's manifest declares).
+int WindowsVersion() {
+    using GetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    auto get = ntdll ? reinterpret_cast<GetVersionCall>(
+                           reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+                     : nullptr;
+    OSVERSIONINFOW v{};
+    v.dwOSVersionInfoSize = sizeof v;
+    if (!get || get(&v) != 0) return Fail(L"no version");
+    Out(std::to_wstring(v.dwMajorVersion) + L"." + std::to_wstring(v.dwMinorVersion) + L"." +
+        std::to_wstring(v.dwBuildNumber));
+    return 0;
+}
+
 int Run(const std::vector<std::wstring>& a) {
     if (a.empty()) return 2;
     const std::wstring& cmd = a[0];
+    if (cmd == L"windows") return WindowsVersion();
     if (cmd == L"box" || cmd == L"answer") {
         int ms = Ms(a, cmd == L"box" ? 1 : 2, 10000);
         HWND box = WaitFor(FindBox, ms);
         if (!box) return Fail(L"no message box");
         if (cmd == L"box") {
-            // The longest static text is the message; the icon has none.
             std::wstring text;
-            EnumChildWindows(
-                box,
-                [](HWND h, LPARAM lp) -> BOOL {
-                    auto* t = reinterpret_cast<std::wstring*>(lp);
-                    std::wstring s = TextOf(h);
-                    if (ClassOf(h) == L"Static" && s.size() > t->size()) *t = s;
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&text));
+            EnumChildWindows(box, KeepLongestStatic, reinterpret_cast<LPARAM>(&text));
             Out(TextOf(box));
             Out(text);
             return 0;
