@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "platform/entry.h"
+#include "dll_search.h"
 #include "internal.h"
 
 #include <commctrl.h>
@@ -44,14 +45,6 @@ private:
 };
 
 }  // namespace
-
-void RestrictDllSearch() {
-    // Libraries come from the system folder and the program's own folder
-    // only: never from the current directory or PATH, where a planted DLL
-    // could wait.
-    SetDllDirectoryW(L"");
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
-}
 
 namespace {
 HRESULT StartProcessServices() {

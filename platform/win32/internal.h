@@ -199,8 +199,6 @@ void DeliverSerial(WPARAM portId);
 void DeliverSerialStatus(WPARAM portId, LPARAM status);
 
 std::unique_ptr<platform::Files> MakeFiles();
-// Limits the library search to the system folder and the program's folder.
-void RestrictDllSearch();
 // The services of the run-time library (boardtool-shared), made at first use.
 platform::Services* RuntimeServices();
 std::unique_ptr<platform::Registry> MakeRegistry();

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "dll_search.h"
 #include "loader.h"
 #include "win32_loader.h"
 
@@ -49,8 +50,7 @@ public:
         return Narrow(buf);
     }
     void* open(const platform::Text& fullPath) override {
-        return LoadLibraryExW(Wide(fullPath).c_str(), nullptr,
-                              LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return LoadLibraryAt(Wide(fullPath).c_str());
     }
     void* symbol(void* library, const char* name) override {
         return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
@@ -64,8 +64,7 @@ public:
 }  // namespace
 
 int RunOnRuntimeLibrary(platform::ProgramMain programMain) {
-    SetDllDirectoryW(L"");
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+    RestrictDllSearch();
     Win32LoaderHost host;
     return platform::RunOnRuntime(host, programMain, nullptr);
 }

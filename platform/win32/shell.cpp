@@ -1,4 +1,5 @@
 // Automation objects through IDispatch, the shell's folders, libraries.
+#include "dll_search.h"
 #include "internal.h"
 
 #include <objbase.h>
@@ -117,8 +118,7 @@ class W32Libraries : public Libraries {
 public:
     std::unique_ptr<Library> load(const Text& path) override {
         if (path.empty()) return nullptr;
-        HMODULE m = LoadLibraryExW(Wide(path).c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        HMODULE m = LoadLibraryAt(Wide(path).c_str());
         if (!m) return nullptr;
         return std::make_unique<W32Library>(m);
     }
