@@ -102,3 +102,8 @@ box_now() { drv box "${1:-10000}" 2>/dev/null; }
 
 # The folder of C: in this prefix.
 drive_c() { echo "$WINEPREFIX/drive_c"; }
+
+# reg.exe on the registry as the programs under test see it: a 32-bit
+# program's HKLM\Software is the 32-bit view (Wow6432Node) on a 64-bit
+# Windows. E2E_BITS is 32 or 64 (the build's).
+app_reg() { wine reg "$@" "/reg:${E2E_BITS:-32}"; }

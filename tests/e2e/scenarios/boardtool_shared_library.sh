@@ -38,7 +38,7 @@ app_wait_exit 20 && { [ "$APP_RC" -ne 0 ] || fail "exit code 0 after the error";
 LIB=$WORK/$SCENARIO-lib && mkdir -p "$LIB"
 cp "$RUNTIME_DLL" "$LIB/"
 cp "$MARKER" "$TOOL_DIR/boardsuite-runtime.dll"
-wine reg add "$KEY" /v RuntimeFolder /t REG_SZ /d "$(winepath -w "$LIB" 2>/dev/null | tr -d '\r')" /f \
+app_reg add "$KEY" /v RuntimeFolder /t REG_SZ /d "$(winepath -w "$LIB" 2>/dev/null | tr -d '\r')" /f \
   >>"$SCENARIO_ART/reg.log" 2>&1 || fail "reg add"
 APP_CWD=$CWD tool_start
 expect_eq "PortCombo selection" "0 COM1" "$(drv selected "$W" PortCombo)"

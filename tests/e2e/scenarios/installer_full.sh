@@ -122,7 +122,7 @@ for lnk in "$PRODUCT/$PRODUCT.lnk" "$PRODUCT/Settings.lnk" "$PRODUCT/uninstall.l
 done
 
 # The system's uninstall entry.
-wine reg query "$KEY" 2>/dev/null | tr -d '\r' >"$SCENARIO_ART/uninstall-entry.txt"
+app_reg query "$KEY" 2>/dev/null | tr -d '\r' >"$SCENARIO_ART/uninstall-entry.txt"
 value() { sed -n "s/^ *$1 *REG_[A-Z_]* *//p" "$SCENARIO_ART/uninstall-entry.txt"; }
 expect_eq DisplayIcon "$winDest\\demo.exe,-0" "$(value DisplayIcon)"
 expect_eq DisplayName "$PRODUCT" "$(value DisplayName)"
@@ -149,4 +149,4 @@ for _ in $(seq 100); do [ -e "$DEST" ] || break; sleep 0.2; done
 remaining=$(find "$DEST" 2>/dev/null)
 [ -z "$remaining" ] && note "installation folder removed" || fail "left behind: $remaining"
 [ -e "$PROGRAMS/$PRODUCT" ] && fail "the Programs folder entry is still there: $(ls -R "$PROGRAMS/$PRODUCT")"
-wine reg query "$KEY" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
+app_reg query "$KEY" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
