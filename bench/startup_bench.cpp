@@ -16,7 +16,8 @@
 #include "bench_support.h"
 #include "counting_files.h"
 #include "front/installer.h"
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 
 using namespace bench;
 

@@ -5,20 +5,34 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
+#include "board_protocol.h"
 #include "platform/services.h"
 
 namespace boardtool {
 
 using platform::Text;
 
+// The two customer editions.
+inline constexpr const char* RovanEdition = "ROXU";
+inline constexpr const char* SelmarEdition = "QJV";
+
 // Build constants.
-inline constexpr const char* BuildEditionCode = "ROXU";
+inline constexpr const char* BuildEditionCode = RovanEdition;
 inline constexpr const char* BuildToolVersion = "18.10.24";
+inline constexpr const char* BuildUpgradeFolder = "C:\\Program Files\\soft_temp_QX";
 
 inline constexpr const char* NoCommunicationWarning = "无通讯，请检查电源、通讯线路、及波特率设置!";
+
+// The minimum and maximum weight before any weight was shown: the first
+// weight moves both.
+inline constexpr float MinWeightStart = 999999.0f;
+inline constexpr float MaxWeightStart = -999999.0f;
+
+// What the window shows of the link: closed (the port can be chosen) or
+// open (the five groups work). OpenButton's caption follows it.
+enum class LinkState { Closed, Open };
 
 struct BoardTool {
     explicit BoardTool(platform::Services& services, platform::Window& mainWindow);
@@ -78,21 +92,28 @@ struct BoardTool {
     platform::Timer& DetectTimer;
     std::unique_ptr<platform::SerialPort> BoardPort;
 
+    // The seven settings lists in the order of the board's settings table
+    // (board_settings.h).
+    std::array<platform::ComboBox*, 7> SettingLists;
+
     // Program-wide state.
     Text EditionCode;
     Text ToolVersion = BuildToolVersion;
-    Text UpgradeFolder = "C:\\Program Files\\soft_temp_QX";
+    Text UpgradeFolder = BuildUpgradeFolder;
     std::array<Text, 27> LetterTable;  // 1-based: [1] = "A" ... [26] = "Z"
     Text FirmwarePrefix;
-    std::array<int32_t, 17> FrameWindow{};
+    FrameBytes FrameWindow{};
+    LinkState Link = LinkState::Closed;
+    // 1 when the last open attempt succeeded; only the connection report
+    // reads it, and closing the link leaves it as it is.
     int32_t PortOpened = 0;
     int32_t SettingsReceived = 0;
     int64_t SentCount = 0;
     int64_t GoodCount = 0;
     int64_t TestStart = 0;  // date-time in whole seconds
     int32_t StatusTicks = 0;
-    float MinWeight = 999999.0f;
-    float MaxWeight = -999999.0f;
+    float MinWeight = MinWeightStart;
+    float MaxWeight = MaxWeightStart;
     int64_t LastInternalCode = 0;
     int64_t InternalCodeOffset = 0;
     // Open attempts so far; a connection report ends early when a newer
@@ -106,16 +127,9 @@ struct BoardTool {
                      platform::Icon icon = platform::Icon::None);
 };
 
-// The program: main window, handlers, message loop.
-int BoardToolMain(platform::Services& services);
-
-// Called with the tool once its window is built and its handlers are
-// connected, before the message loop runs. Empty in the programs; tests set
-// it to reach the program-wide state.
-inline std::function<void(BoardTool&)> OnToolCreated;
-
-// The state of the running program while BoardToolMain runs, else nullptr.
-// Only tests look at it.
+// The state of the running program from the moment its window is built
+// and its handlers connected until the program ends, else nullptr. Only
+// tests look at it.
 extern BoardTool* RunningTool;
 
 }  // namespace boardtool

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board_protocol.h"
+#include "board_command.h"
 
 namespace boardtool {
 
@@ -34,9 +34,13 @@ void ResetTest(BoardTool& tool) {
     tool.ReceiveBox.setText("");
     tool.SentCount = 0;
     tool.GoodCount = 0;
-    tool.MinWeight = 999999.0f;
-    tool.MaxWeight = -999999.0f;
+    RestartWeightRange(tool);
     tool.TestStart = tool.clock.dateTimeSeconds();
+}
+
+void RestartWeightRange(BoardTool& tool) {
+    tool.MinWeight = MinWeightStart;
+    tool.MaxWeight = MaxWeightStart;
 }
 
 }  // namespace boardtool

@@ -1,4 +1,6 @@
-#include "capacity.h"
+#include "board_settings.h"
+
+#include "board_tool.h"
 
 namespace boardtool {
 

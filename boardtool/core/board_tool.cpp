@@ -1,7 +1,6 @@
 #include "board_tool.h"
 
-#include "connect.h"
-#include "main_window_form.h"
+#include "board_settings.h"
 
 namespace boardtool {
 
@@ -59,31 +58,14 @@ BoardTool::BoardTool(Services& s, Window& w)
       ReceiveBox(w.get<Edit>("ReceiveBox")),
       PollTimer(w.get<Timer>("PollTimer")),
       DetectTimer(w.get<Timer>("DetectTimer")),
-      BoardPort(s.createSerialPort()) {}
+      BoardPort(s.createSerialPort()) {
+    for (size_t i = 0; i < BoardSettings.size(); ++i) SettingLists[i] = &w.get<ComboBox>(BoardSettings[i].list);
+}
 
 void BoardTool::showMessage(const Text& text, const Text& caption, Icon icon) {
     ui.messageBox(&MainWindow, text, caption, icon, Buttons::Ok);
 }
 
 BoardTool* RunningTool = nullptr;
-
-int BoardToolMain(Services& services) {
-    Window& window = services.ui().createWindow(MainWindowForm);
-    BoardTool tool(services, window);
-    struct Running {
-        explicit Running(BoardTool& t) { RunningTool = &t; }
-        ~Running() { RunningTool = nullptr; }
-    } running(tool);
-    ConnectLink(tool);
-    ConnectSettings(tool);
-    if (OnToolCreated) OnToolCreated(tool);
-    window.FirstActivated = [&tool] { StartUp(tool); };
-    window.CloseQuery = [&tool] {
-        SaveRunState(tool);
-        return true;
-    };
-    services.ui().runUntilDestroyed(window);
-    return 0;
-}
 
 }  // namespace boardtool

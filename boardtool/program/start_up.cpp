@@ -1,33 +1,33 @@
-// Start-up of the tool, run once when the main window is first activated.
+#include "start_up.h"
+
 #include <cmath>
 
-#include "../settings/capacity.h"
-#include "../settings/run_state.h"
-#include "connect.h"
-#include "edition.h"
-#include "numbers.h"
+#include "core/board_settings.h"
+#include "core/edition.h"
+#include "core/numbers.h"
+#include "core/polling.h"
+#include "settings/run_state.h"
 
 namespace boardtool {
 
 void StartUp(BoardTool& tool) {
     for (int i = 1; i <= 26; ++i) tool.LetterTable[i] = Text(1, static_cast<char>('A' + i - 1));
-    tool.MinWeight = 999999.0f;
-    tool.MaxWeight = -999999.0f;
+    RestartWeightRange(tool);
     tool.EditionCode = BuildEditionCode;
-    if (tool.EditionCode == "ROXU")
+    if (tool.EditionCode == RovanEdition)
         FillProtocolList(tool, ProtocolList::Rovan);
-    else if (tool.EditionCode == "QJV")
+    else if (tool.EditionCode == SelmarEdition)
         FillProtocolList(tool, ProtocolList::SelmarAtStart);
 
     RestoreRunState(tool);
     RelabelCapacities(tool);
-    if (std::fabs(NumericValue(tool.CalWeightEdit.text())) < 1e-7)
+    if (std::fabs(NumericValue(tool.CalWeightEdit.text())) < NumberTolerance)
         tool.CalWeightEdit.setText(tool.CapacityCombo.selectedText());
     tool.PortCombo.select(0);
 
     tool.ToolVersion = BuildToolVersion;
-    tool.UpgradeFolder = "C:\\Program Files\\soft_temp_QX";
-    tool.MainWindow.setCaption("Pesavo_[" + tool.ToolVersion + "]");
+    tool.UpgradeFolder = BuildUpgradeFolder;
+    ShowStartCaption(tool);
 }
 
 }  // namespace boardtool

@@ -10,5 +10,7 @@ namespace boardtool {
 void Poll(BoardTool& tool);
 // "清空重计": clears the received lines and restarts the test.
 void ResetTest(BoardTool& tool);
+// The minimum and maximum start again with the next weight shown.
+void RestartWeightRange(BoardTool& tool);
 
 }  // namespace boardtool

@@ -33,4 +33,16 @@ Text DecimalText(double value) {
     return t;
 }
 
+double RoundHalfAway(double x, int places) {
+    // The small lift keeps a half that the binary form holds just below .5
+    // (1.005 * 100 gives 100.4999...) rounding up as it reads.
+    constexpr double Lift = 1e-12;
+    double scale = std::pow(10.0, places);
+    double scaled = std::fabs(x) * scale + Lift;
+    double whole = std::floor(scaled);
+    if (scaled - whole >= 0.5) whole += 1;
+    double rounded = whole / scale;
+    return x < 0 ? -rounded : rounded;
+}
+
 }  // namespace boardtool
