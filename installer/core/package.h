@@ -10,15 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_layout.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
 namespace installer {
 
 using platform::Text;
-
-constexpr int32_t PackageMagic = 45872376;  // bytes F8 F4 BB 02
-constexpr int32_t HighestFormatVersion = 4;
 
 struct PackageInfo {
     Text PackagePath;
