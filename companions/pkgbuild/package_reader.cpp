@@ -86,16 +86,22 @@ private:
     size_t pos_ = 0;
 };
 
+// A count, then that many records; read(i, label) reads record i, whose
+// fields are named after label ("stored file 3").
+template <class Read>
+void Records(Cursor& c, const std::string& countName, const char* record, Read read) {
+    int32_t n = c.int32(countName);
+    for (int32_t i = 1; i <= n; ++i) read(i, record + (" " + std::to_string(i)));
+}
+
 void ReadMenuEntries(Cursor& c, Package& p, const char* countName) {
-    int32_t m = c.int32(countName);
-    for (int32_t i = 1; i <= m; ++i) {
-        std::string n = "menu entry " + std::to_string(i);
+    Records(c, countName, "menu entry", [&](int32_t, const std::string& n) {
         MenuEntry e;
         e.link = c.zeroText(n + " MenuEntryLink");
         e.target = c.zeroText(n + " MenuEntryTarget");
         e.kind = c.int32(n + " MenuEntryKind");
         p.menuEntries.push_back(e);
-    }
+    });
 }
 
 void ReadDescriptive(Cursor& c, Package& p) {
@@ -113,9 +119,7 @@ void ReadDescriptive(Cursor& c, Package& p) {
 }
 
 void ReadStoredFiles(Cursor& c, Package& p) {
-    int32_t n = c.int32("StoredFileCount");
-    for (int32_t i = 1; i <= n; ++i) {
-        std::string r = "stored file " + std::to_string(i);
+    Records(c, "StoredFileCount", "stored file", [&](int32_t, const std::string& r) {
         StoredFile f;
         f.kind = c.int32(r + " FileKind");
         f.name = c.counted(r + " FileName");
@@ -129,13 +133,11 @@ void ReadStoredFiles(Cursor& c, Package& p) {
         }
         if (f.name.empty()) c.warn(r + " has an empty FileName");
         p.storedFiles.push_back(std::move(f));
-    }
+    });
 }
 
 void ReadTree(Cursor& c, Package& p) {
-    int32_t m = c.int32("TreeEntryCount");
-    for (int32_t i = 1; i <= m; ++i) {
-        std::string r = "tree entry " + std::to_string(i);
+    Records(c, "TreeEntryCount", "tree entry", [&](int32_t i, const std::string& r) {
         TreeEntry e;
         e.parent = c.int32(r + " ParentIndex");
         e.kind = c.int32(r + " EntryKind");
@@ -146,7 +148,7 @@ void ReadTree(Cursor& c, Package& p) {
         else if (e.parent > 0 && p.tree[static_cast<size_t>(e.parent - 1)].kind != formats::package::EntryKindFolder)
             c.warn(r + " has ParentIndex " + std::to_string(e.parent) + ", which names a file, not a folder");
         p.tree.push_back(std::move(e));
-    }
+    });
 }
 
 }  // namespace
