@@ -40,7 +40,7 @@ enum class Field {
     DefaultFolder, UnderProgramFiles, UninstallerOn, MenuShortcutsOn, DesktopShortcutOn, RunAfterOn,
 };
 
-struct FieldSpec {
+struct FieldEntry {
     Field field;
     const char* name;
     Encoding encoding;
@@ -50,7 +50,7 @@ struct FieldSpec {
     constexpr bool carriedBy(int32_t formatVersion) const { return since == 0 || formatVersion >= since; }
 };
 
-inline constexpr FieldSpec DescriptivePart[] = {
+inline constexpr FieldEntry DescriptivePart[] = {
     {Field::ProductName, "ProductName", Encoding::CountedText, Meaning::Text, 0},
     {Field::ReadmeText, "ReadmeText", Encoding::CountedText, Meaning::Text, 0},
     {Field::LicenseText, "LicenseText", Encoding::CountedText, Meaning::Text, 0},

@@ -109,17 +109,17 @@ std::string DumpPackage(const ReadOutcome& r, size_t fileSize) {
         // far: when the last field before it that the version carries was
         // read.
         bool reached = true;
-        for (const formats::package::FieldSpec& spec : formats::package::DescriptivePart) {
-            if (!spec.carriedBy(p.formatVersion)) {
+        for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+            if (!entry.carriedBy(p.formatVersion)) {
                 if (reached)
-                    o << "  " << spec.name << std::string(20 - std::string(spec.name).size(), ' ')
+                    o << "  " << entry.name << std::string(20 - std::string(entry.name).size(), ' ')
                       << "not in FormatVersion " << p.formatVersion << "\n";
                 continue;
             }
-            reached = r.fieldsRead.count(spec.name) > 0;
-            if (spec.field == formats::package::Field::MenuEntries) {
+            reached = r.fieldsRead.count(entry.name) > 0;
+            if (entry.field == formats::package::Field::MenuEntries) {
                 if (!reached) continue;
-                row(spec.name, std::to_string(p.menuEntries.size()));
+                row(entry.name, std::to_string(p.menuEntries.size()));
                 for (size_t i = 0; i < p.menuEntries.size(); ++i) {
                     const MenuEntry& m = p.menuEntries[i];
                     o << "    #" << i + 1 << " " << (m.kind == MenuKindFolder ? "folder  " : "shortcut")
@@ -127,7 +127,7 @@ std::string DumpPackage(const ReadOutcome& r, size_t fileSize) {
                 }
                 continue;
             }
-            row(spec.name, Shown(spec.meaning, Where(p, spec.field)));
+            row(entry.name, Shown(entry.meaning, Where(p, entry.field)));
         }
     }
     if (r.payloadOffset >= 0) {

@@ -106,14 +106,14 @@ void ReadMenuEntries(Cursor& c, Package& p, const char* countName) {
 
 void ReadDescriptive(Cursor& c, Package& p) {
     using formats::package::Encoding;
-    for (const formats::package::FieldSpec& spec : formats::package::DescriptivePart) {
-        if (!spec.carriedBy(p.formatVersion)) continue;
-        switch (spec.encoding) {
-            case Encoding::MenuEntryList: ReadMenuEntries(c, p, spec.name); break;
-            case Encoding::Int32: *std::get<int32_t*>(Where(p, spec.field)) = c.int32(spec.name); break;
-            case Encoding::Bool: *std::get<bool*>(Where(p, spec.field)) = c.boolean(spec.name); break;
+    for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+        if (!entry.carriedBy(p.formatVersion)) continue;
+        switch (entry.encoding) {
+            case Encoding::MenuEntryList: ReadMenuEntries(c, p, entry.name); break;
+            case Encoding::Int32: *std::get<int32_t*>(Where(p, entry.field)) = c.int32(entry.name); break;
+            case Encoding::Bool: *std::get<bool*>(Where(p, entry.field)) = c.boolean(entry.name); break;
             case Encoding::CountedText:
-            case Encoding::ByteBlock: *std::get<std::string*>(Where(p, spec.field)) = c.counted(spec.name); break;
+            case Encoding::ByteBlock: *std::get<std::string*>(Where(p, entry.field)) = c.counted(entry.name); break;
         }
     }
 }

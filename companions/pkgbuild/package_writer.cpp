@@ -69,9 +69,9 @@ std::string WritePackage(const Package& p, std::vector<size_t>* boundaries) {
     w.int32(p.magic);
     w.int32(p.formatVersion);
 
-    for (const formats::package::FieldSpec& spec : formats::package::DescriptivePart) {
-        if (!spec.carriedBy(p.formatVersion)) continue;
-        if (spec.field == formats::package::Field::MenuEntries) {
+    for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+        if (!entry.carriedBy(p.formatVersion)) continue;
+        if (entry.field == formats::package::Field::MenuEntries) {
             w.int32(static_cast<int32_t>(p.menuEntries.size()));
             for (const MenuEntry& m : p.menuEntries) {
                 w.zeroText(m.link);
@@ -90,7 +90,7 @@ std::string WritePackage(const Package& p, std::vector<size_t>* boundaries) {
                 else
                     w.counted(*value);
             },
-            Where(p, spec.field));
+            Where(p, entry.field));
     }
 
     w.int32(static_cast<int32_t>(p.storedFiles.size()));

@@ -208,13 +208,13 @@ LoadResult LoadPackage(platform::Files& files, const Text& path, PackageInfo& in
 
     // Every later field keeps its initial value when it cannot be read.
     StartupLook look;
-    for (const formats::package::FieldSpec& spec : formats::package::DescriptivePart) {
-        if (!spec.carriedBy(info.FormatVersion)) continue;
-        if (spec.field == Field::MenuEntries)
+    for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+        if (!entry.carriedBy(info.FormatVersion)) continue;
+        if (entry.field == Field::MenuEntries)
             ReadMenuEntries(*f, info);
         else
-            ReadInto(*f, spec.encoding, Where(info, look, spec.field));
-        if (spec.field == Field::VisualStyle && afterVisualStyle) afterVisualStyle(look);
+            ReadInto(*f, entry.encoding, Where(info, look, entry.field));
+        if (entry.field == Field::VisualStyle && afterVisualStyle) afterVisualStyle(look);
     }
     info.ProductName = platform::TrimBlanks(info.ProductName);
     info.DefaultFolder = platform::TrimBlanks(info.DefaultFolder);
