@@ -11,27 +11,6 @@ namespace win32 {
 
 using namespace platform;
 
-std::unique_ptr<W32Control> MakeControl(const ControlForm& f) {
-    switch (f.kind) {
-        case Kind::Label: return std::make_unique<W32Label>();
-        case Kind::Button: return std::make_unique<W32Button>();
-        case Kind::CheckBox: return std::make_unique<W32CheckBox>();
-        case Kind::RadioButton: return std::make_unique<W32RadioButton>();
-        case Kind::ComboBox: return std::make_unique<W32ComboBox>();
-        case Kind::Edit:
-        case Kind::Memo: return std::make_unique<W32Edit>();
-        case Kind::GroupBox: return std::make_unique<W32GroupBox>();
-        case Kind::TabControl: return std::make_unique<W32TabControl>();
-        case Kind::TabPage: return std::make_unique<W32TabPage>();
-        case Kind::ProgressBar: return std::make_unique<W32ProgressBar>();
-        case Kind::PictureBox: return std::make_unique<W32PictureBox>();
-        case Kind::Canvas: return std::make_unique<W32Canvas>();
-        case Kind::Shape: return std::make_unique<W32Shape>();
-        case Kind::Timer: return std::make_unique<W32Timer>();
-    }
-    throw std::logic_error("unknown control kind");
-}
-
 HFONT MakeFont(const Font& f) {
     std::wstring face = Wide(f.face ? f.face : "宋体");
     int pixels = f.pixels > 0 ? f.pixels : 12;

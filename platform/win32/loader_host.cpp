@@ -9,7 +9,7 @@
 
 #include "dll_search.h"
 #include "loader.h"
-#include "win32_loader.h"
+#include "platform/entry.h"
 
 namespace win32 {
 
@@ -70,3 +70,5 @@ int RunOnRuntimeLibrary(platform::ProgramMain programMain) {
 }
 
 }  // namespace win32
+
+int platform::RunSharedProgram(ProgramMain programMain) { return win32::RunOnRuntimeLibrary(programMain); }
