@@ -23,6 +23,10 @@ constexpr size_t PortLine = 1;
 constexpr size_t PcBaudLine = 2;
 constexpr size_t FirstSettingLine = 3;
 constexpr size_t CalWeightLine = FirstSettingLine + BoardSettings.size();
+constexpr size_t LineCount = CalWeightLine + 1;
+// No line the tool writes comes near this; a longer one is cut, and a file
+// of any size costs no more than LineCount lines of it.
+constexpr size_t MostLineBytes = 256;
 
 // What a first run shows, without a port.ini of ours.
 void ApplyDefaults(BoardTool& tool) {
@@ -51,8 +55,8 @@ void SelectByValue(ComboBox& combo, int value) {
 }  // namespace
 
 void RestoreRunState(BoardTool& tool) {
-    std::vector<Text> lines;
-    if (auto bytes = ReadWholeFile(tool.files, RunStatePath(tool))) lines = SplitLines(*bytes);
+    std::vector<Text> lines =
+        ReadFirstLines(tool.files, RunStatePath(tool), LineCount, MostLineBytes).value_or(std::vector<Text>{});
     if (lines.empty() || lines[0] != Mark) return ApplyDefaults(tool);
 
     // A line missing in the middle of the file reads as empty, that is 0.

@@ -392,15 +392,23 @@ ManifestResult ParseManifest(const std::string& text, const std::filesystem::pat
 }
 
 ManifestResult ParseManifestFile(const std::filesystem::path& manifest) {
+    ManifestResult r;
     std::ifstream in(manifest, std::ios::binary);
     if (!in) {
-        ManifestResult r;
         r.errors.push_back(manifest.string() + ": cannot read the manifest");
         return r;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ParseManifest(bytes.str(), manifest.parent_path(), manifest.string());
+    // Read no more than a manifest can hold, plus one byte to tell.
+    std::string bytes(ManifestMostBytes + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > ManifestMostBytes) {
+        r.errors.push_back(manifest.string() + ": the manifest is larger than " +
+                           std::to_string(ManifestMostBytes >> 20) +
+                           " MiB; long texts and pictures belong in files the manifest names");
+        return r;
+    }
+    return ParseManifest(bytes, manifest.parent_path(), manifest.string());
 }
 
 }  // namespace pkgbuild

@@ -22,6 +22,10 @@ struct ManifestResult {
 ManifestResult ParseManifest(const std::string& text, const std::filesystem::path& baseFolder,
                              const std::string& displayName);
 
+// A manifest holds names, switches and short texts; a larger file is
+// refused without being read further.
+inline constexpr size_t ManifestMostBytes = size_t(16) << 20;
+
 // Reads the manifest file and parses it with its own folder as the base.
 ManifestResult ParseManifestFile(const std::filesystem::path& manifest);
 

@@ -24,7 +24,7 @@ public:
     HFile(HeadlessFiles& owner, std::FILE* f, std::string host, Text path, bool writer)
         : owner_(owner), f_(f), host_(std::move(host)), path_(std::move(path)), writer_(writer) {}
     ~HFile() override;
-    size_t read(void* buffer, size_t n) override { return std::fread(buffer, 1, n, f_); }
+    size_t read(void* buffer, size_t n) override;
     bool write(const void* data, size_t n) override;
     bool seek(int64_t offset) override { return std::fseek(f_, static_cast<long>(offset), SEEK_SET) == 0; }
     int64_t position() const override { return std::ftell(f_); }
@@ -47,6 +47,7 @@ private:
 class HeadlessFiles : public Files {
 public:
     explicit HeadlessFiles(Machine& m) : m_(m) {}
+    Machine& machine() { return m_; }
 
     Text runDirectory() const override { return m_.runDirectory; }
     Text currentDirectory() const override { return m_.currentDirectory; }
@@ -161,6 +162,12 @@ private:
 HFile::~HFile() {
     std::fclose(f_);
     owner_.released(host_, writer_);
+}
+
+size_t HFile::read(void* buffer, size_t n) {
+    size_t got = std::fread(buffer, 1, n, f_);
+    owner_.machine().bytesRead += got;
+    return got;
 }
 
 bool HFile::write(const void* data, size_t n) {

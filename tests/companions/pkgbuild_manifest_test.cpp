@@ -95,3 +95,30 @@ TEST(PkgbuildManifest, WarningsDoNotStopTheBuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// A manifest up to the limit is read; a larger one is refused without being
+// read further.
+TEST(PkgbuildManifest, AManifestLargerThanItsLimitIsRefused) {
+    ScratchFolder dir;
+    const std::string head = "[package]\nProductName = P\n";
+    const std::string line = "# " + std::string(1021, '-') + "\n";  // 1 KiB a line
+    for (size_t extra : {size_t(0), size_t(1)}) {
+        SCOPED_TRACE(extra ? "one byte over" : "at the limit");
+        std::string text = head;
+        while (text.size() + line.size() <= ManifestMostBytes) text += line;
+        text += std::string(ManifestMostBytes - text.size(), '\n') + std::string(extra, '\n');
+        dir.write("m.manifest", text);
+        ManifestResult m = ParseManifestFile(dir.root() / "m.manifest");
+        if (extra) {
+            ASSERT_EQ(m.errors.size(), 1u);
+            EXPECT_NE(m.errors[0].find("the manifest is larger than 16 MiB"), std::string::npos) << m.errors[0];
+        } else {
+            EXPECT_TRUE(m.errors.empty()) << m.errors[0];
+            EXPECT_EQ(m.package.productName, "P");
+        }
+    }
+}
+
+}  // namespace

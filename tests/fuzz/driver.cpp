@@ -1,8 +1,9 @@
 // A small mutation fuzzer for targets with a libFuzzer-style entry point
-// (LLVMFuzzerTestOneInput). Built with g++ and the sanitizers: clang cannot
-// compile the GBK literals of the programs, so libFuzzer itself is not an
-// option. Coverage is not measured; the mutations are seeded from a corpus
-// and are reproducible from the seed.
+// (LLVMFuzzerTestOneInput), blind to coverage: the mutations are seeded
+// from a corpus and are reproducible from the seed. It runs the targets in
+// the GBK build (g++ and the sanitizers), where libFuzzer is not available.
+// Built in the fuzz preset (clang), it counts the edges its inputs reached
+// with the same counters libFuzzer uses, so the two can be compared.
 //
 //   fuzz_target [--seconds N] [--runs N] [--seed N] [--save DIR] [--hang S] CORPUS_DIR|FILE...
 //
@@ -39,6 +40,45 @@ double Now() {
 
 // A target may report what its inputs reached; printed after the run.
 extern "C" __attribute__((weak)) void FuzzTargetReport();
+
+#if defined(__clang__)
+namespace {
+// The compiler's edge counters (one byte per edge, in every instrumented
+// module) and the edges any input has reached so far.
+struct CounterRegion {
+    uint8_t* start;
+    uint8_t* stop;
+    std::vector<bool> reached;
+};
+std::vector<CounterRegion>& Regions() {
+    static std::vector<CounterRegion> regions;
+    return regions;
+}
+// Notes what the last input reached and clears the counters, which would
+// wrap after 255 hits.
+void TakeCoverage() {
+    for (CounterRegion& r : Regions())
+        for (uint8_t* c = r.start; c < r.stop; ++c)
+            if (*c) {
+                r.reached[static_cast<size_t>(c - r.start)] = true;
+                *c = 0;
+            }
+}
+size_t EdgesReached() {
+    size_t n = 0;
+    for (const CounterRegion& r : Regions())
+        for (bool b : r.reached) n += b;
+    return n;
+}
+}  // namespace
+extern "C" void __sanitizer_cov_8bit_counters_init(uint8_t* start, uint8_t* stop) {
+    Regions().push_back({start, stop, std::vector<bool>(static_cast<size_t>(stop - start))});
+}
+#else
+namespace {
+void TakeCoverage() {}
+}  // namespace
+#endif
 
 namespace {
 
@@ -136,6 +176,7 @@ int main(int argc, char** argv) {
         alarm(hang);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.data()), input.size());
         alarm(0);
+        TakeCoverage();
     };
     signal(SIGALRM, Hang);
     for (const std::string& c : corpus) run(c);
@@ -161,6 +202,9 @@ int main(int argc, char** argv) {
     std::printf("fuzz: %zu corpus inputs, %lld mutated executions, seed %llu, no crash\n", corpus.size(),
                 done, static_cast<unsigned long long>(seed));
     std::printf("fuzz: %.1f s, %.1f executions/s\n", elapsed, elapsed > 0 ? double(done) / elapsed : 0.0);
+#if defined(__clang__)
+    std::printf("fuzz: %zu edges reached\n", EdgesReached());
+#endif
     if (FuzzTargetReport) FuzzTargetReport();
     return 0;
 }

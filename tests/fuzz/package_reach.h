@@ -10,6 +10,7 @@ struct PackageReach {
     long registration = 0;  // setup.dll's reg was called
     long components = 0;    // regocx calls, over all inputs
     long finished = 0;      // the finish page showed
+    long uninstalled = 0;   // the uninstaller ran over what was installed
 };
 
 PackageReach& PackageTargetReach();

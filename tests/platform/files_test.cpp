@@ -56,3 +56,35 @@ TEST_F(SandboxTest, ProfileStringsAddSectionsAtTheEnd) {
     EXPECT_EQ(reg.profileKeys("C:\\P\\u.ini", "UNINSTALL"), (std::vector<Text>{"1", "2"}));
     EXPECT_EQ(reg.readProfileString("C:\\P\\u.ini", "info", "TITLE"), "App");
 }
+
+// The first lines of a file, each cut to a bound, whatever the file holds
+// after them; only what those lines need is read.
+TEST_F(SandboxTest, FirstLinesAreCutAndTheRestIsNotRead) {
+    const std::string wide = "\xD6\xD0";  // one double-byte character
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<Text> lines;
+    } cases[] = {
+        {"CR LF, LF and an unended last line", "a\r\nb\nc", {"a", "b", "c"}},
+        {"an empty line and a last line end", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"only the first three lines", "1\n2\n3\n4\n5\n", {"1", "2", "3"}},
+        {"a long line cut, the next whole", std::string(10, 'x') + "\r\nshort\n", {"xxxxxxxx", "short"}},
+        {"a line of the bound keeps its CR LF off", "12345678\r\n", {"12345678"}},
+        {"a cut never splits a character", "1234567" + wide + "9\n", {"1234567"}},
+        {"a character that fits stays", "123456" + wide + "9\n", {"123456" + wide}},
+        {"nothing at all", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        machine.writeFile("C:\\lines.txt", c.bytes);
+        EXPECT_EQ(ReadFirstLines(files, "C:\\lines.txt", 3, 8), c.lines);
+    }
+    EXPECT_EQ(ReadFirstLines(files, "C:\\missing.txt", 3, 8), std::nullopt);
+
+    std::string huge = "first\r\n" + std::string(32 << 20, 'y') + "\r\nlast\r\n";
+    machine.writeFile("C:\\huge.txt", huge);
+    uint64_t before = machine.bytesRead;
+    EXPECT_EQ(ReadFirstLines(files, "C:\\huge.txt", 2, 8), (std::vector<Text>{"first", "yyyyyyyy"}));
+    EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16) << "nothing after the cut last line is read";
+}

@@ -163,12 +163,25 @@ TEST_F(HostilePortIni, GarbageAfterOkIsWrittenBackAsElevenProperLines) {
     }
 }
 
-// A huge last line is the calibration weight, kept unchanged.
-TEST_F(HostilePortIni, HugeCalibrationLineComesBackUnchanged) {
-    std::string weight(1 << 20, '7');
+// A huge line is cut to 256 bytes; the start-up reads the eleven lines it
+// needs and nothing after them, so a file of any size costs no more.
+TEST_F(HostilePortIni, HugeLinesAreCutAndTheRestIsNotRead) {
+    const std::string head = "ok\r\n3\r\n2400\r\n1\r\n0\r\n4\r\n1\r\n2\r\n5\r\n8\r\n";
+    std::string weight(64 << 20, '7');
     weight[3] = '.';
-    std::string file = "ok\r\n3\r\n2400\r\n1\r\n0\r\n4\r\n1\r\n2\r\n5\r\n8\r\n" + weight + "\r\n";
-    EXPECT_EQ(RunOn(file), file);
+    machine.writeFile(PortIni, head + weight + "\r\n" + std::string(16 << 20, 'z'));
+    uint64_t before = machine.bytesRead;
+    start();
+    EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16);
+    EXPECT_EQ(text("CalWeightEdit"), weight.substr(0, 256));
+    EXPECT_EQ(text("PcBaudCombo"), "2400");
+
+    // A huge line in the middle is cut as well, and the lines after it count.
+    session.reset();
+    machine.writeFile(PortIni, "ok\r\n3\r\n" + std::string(8 << 20, '9') + "\r\n1\r\n0\r\n4\r\n1\r\n2\r\n5\r\n8\r\n12.5\r\n");
+    start();
+    EXPECT_EQ(text("PcBaudCombo"), "9600");  // the number matches no rate
+    EXPECT_EQ(text("CalWeightEdit"), "12.5");
 }
 
 // Closing while port.ini cannot be written, with and without a file from an

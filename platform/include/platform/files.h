@@ -82,4 +82,50 @@ inline std::vector<Text> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+// The first maxLines lines of a file, each ended by CR LF, LF or the end of
+// the file and cut to at most maxLineBytes bytes (never inside a double-byte
+// character). Nothing after the last line wanted is read, and a cut line is
+// read to its end without being kept, so a file of any size costs no more
+// memory than the lines kept. nullopt when the file cannot be opened.
+inline std::optional<std::vector<Text>> ReadFirstLines(Files& files, const Text& path, size_t maxLines,
+                                                       size_t maxLineBytes) {
+    auto f = files.openRead(path);
+    if (!f) return std::nullopt;
+    std::vector<Text> lines;
+    Text line;  // the line so far: at most one byte more than is kept
+    bool started = false;
+    auto finish = [&] {
+        if (line.size() > maxLineBytes) {
+            line.resize(maxLineBytes);
+            if (!line.empty() && IsLeadByte(static_cast<unsigned char>(line.back())) &&
+                CharacterStarts(line).end()[-2] == line.size() - 1)
+                line.pop_back();
+        } else if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+        started = false;
+    };
+    char buf[4096];
+    while (lines.size() < maxLines) {
+        size_t n = f->read(buf, sizeof buf);
+        if (n == 0) {
+            if (started) finish();
+            break;
+        }
+        for (size_t i = 0; i < n && lines.size() < maxLines; ++i) {
+            started = true;
+            if (buf[i] == '\n') {
+                finish();
+            } else if (line.size() <= maxLineBytes) {
+                line += buf[i];
+            } else if (lines.size() + 1 == maxLines) {
+                finish();  // the last line wanted is cut: where it ends does not matter
+            }
+        }
+    }
+    return lines;
+}
+
 }  // namespace platform

@@ -95,6 +95,9 @@ public:
     // a file for which failCreate answers true fails.
     std::function<bool(const Text& path)> failWrite;
     std::function<bool(const Text& path)> failCreate;
+    // Bytes the programs have read from files so far: a test can see that
+    // a file is not read whole.
+    uint64_t bytesRead = 0;
     // Paths held open by another program (no sharing).
     std::set<std::string> lockedHostPaths;
     void lock(const Text& path) { lockedHostPaths.insert(hostPath(path)); }
