@@ -1,6 +1,8 @@
 // COM ports: "\\.\COMn" opened exclusively with overlapped I/O; a receiver
 // thread queues the bytes and wakes the GUI thread, which raises one
-// data-arrival event per byte.
+// data-arrival event per byte, a batch at a time.
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -46,6 +48,8 @@ public:
         }
         PurgeComm(h, PurgeAll);
         handle_ = h;
+        overrun_ = 0;
+        wakePending_ = false;
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         receiver_ = std::thread([this] { receive(); });
         return 1;
@@ -59,12 +63,14 @@ public:
         CloseHandle(stop_);
         CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
+        KillTimer(wake_, id_);
         std::lock_guard<std::mutex> lk(mutex_);
         queue_.clear();
         statuses_.clear();
     }
 
     bool isOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
+    uint64_t overrunBytes() const override { return overrun_; }
 
     bool send(const std::string& bytes) override {
         if (!isOpen()) return false;
@@ -79,19 +85,37 @@ public:
         return ok && written == bytes.size();
     }
 
-    // On the GUI thread: one event per queued byte, in order. A handler may
-    // pump messages or close the port; the queue is read afresh each time.
+    // On the GUI thread: one event per byte of a batch, in order, then the
+    // batch's end. A batch is what the queue held when the delivery began,
+    // at most ReceiveBatchLimit bytes. When more waited, the next batch
+    // comes on a timer message, which the message loop hands out only
+    // after input, painting and the other due timers: a device that sends
+    // faster than the handlers take bytes cannot hold the window. Until
+    // then the receiver wakes the GUI thread no more. A handler may pump
+    // messages or close the port; the queue is read afresh for each byte.
     void deliver() {
-        for (;;) {
+        KillTimer(wake_, id_);
+        size_t batch;
+        bool more;
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            batch = std::min(queue_.size(), ReceiveBatchLimit);
+            more = queue_.size() > ReceiveBatchLimit;
+            if (!more) wakePending_ = false;
+        }
+        size_t delivered = 0;
+        for (; delivered < batch; ++delivered) {
             int byte;
             {
                 std::lock_guard<std::mutex> lk(mutex_);
-                if (queue_.empty()) return;
+                if (queue_.empty()) break;
                 byte = queue_.front();
                 queue_.pop_front();
             }
             if (DataArrived) DataArrived(byte);
         }
+        if (delivered > 0 && BatchDelivered) BatchDelivered();
+        if (more && isOpen()) SetTimer(wake_, id_, USER_TIMER_MINIMUM, nullptr);
     }
 
     void deliverStatus() {
@@ -209,6 +233,8 @@ private:
     // fifth of a core at 9600 bit/s. False on stop.
     bool readAvailable(OVERLAPPED& ov, std::vector<unsigned char>& buffer) {
         for (;;) {
+            // A line that never falls silent keeps the loop here.
+            if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return false;
             DWORD errors = 0;
             COMSTAT stat{};
             if (!ClearCommError(handle_, &errors, &stat) || stat.cbInQue == 0) break;
@@ -220,17 +246,27 @@ private:
                 if (GetLastError() != ERROR_IO_PENDING) break;
                 stopped = !waitRead(ov, got);
             }
-            if (got > 0) {
-                {
-                    std::lock_guard<std::mutex> lk(mutex_);
-                    queue_.insert(queue_.end(), buffer.begin(), buffer.begin() + got);
-                }
-                PostMessageW(wake_, WM_SERIAL_DATA, id_, 0);
-            }
+            if (got > 0) queueBytes(buffer.data(), got);
             if (stopped) return false;
             if (got == 0) break;
         }
         return true;
+    }
+
+    // Queues received bytes, dropping what does not fit (an overrun), and
+    // wakes the GUI thread unless a wake-up is on its way.
+    void queueBytes(const unsigned char* bytes, size_t n) {
+        bool wake;
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            size_t room = ReceiveQueueLimit - std::min(queue_.size(), ReceiveQueueLimit);
+            size_t taken = std::min(n, room);
+            queue_.insert(queue_.end(), bytes, bytes + taken);
+            overrun_ += n - taken;
+            wake = !wakePending_;
+            wakePending_ = true;
+        }
+        if (wake) PostMessageW(wake_, WM_SERIAL_DATA, id_, 0);
     }
 
     HWND wake_;
@@ -240,7 +276,9 @@ private:
     std::thread receiver_;
     bool abandoned_ = false;  // receiver thread only
     std::mutex mutex_;
-    std::deque<int> queue_;
+    std::deque<unsigned char> queue_;  // at most ReceiveQueueLimit bytes
+    bool wakePending_ = false;  // a wake-up or the next batch's timer is on its way
+    std::atomic<uint64_t> overrun_{0};
     std::deque<int> statuses_;
 };
 
