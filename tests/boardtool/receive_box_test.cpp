@@ -135,10 +135,10 @@ TEST_F(LinkTest, ReceiveBoxShowsWhatLineByLineAppendsShowed) {
             }
             ASSERT_EQ(Described(text("ReceiveBox")), point.expected) << "after byte " << point.offset;
         }
-        // Large batches make far fewer edits than there are replies.
+        // One edit per batch at most: far fewer than there are replies.
         edits = get<headless::HEdit>("ReceiveBox").appends - edits;
         if (c.feed != Feed::LineRate) {
-            EXPECT_LT(edits, 200) << "edits of the box";
+            EXPECT_LE(static_cast<size_t>(edits), stream.size() / platform::ReceiveBatchLimit + golden.size());
         }
         session.reset();
     }

@@ -12,15 +12,18 @@ namespace platform {
 // taken yet. Past it, arriving bytes are dropped and counted, as a UART
 // drops what overruns its buffer: a device that sends faster than the
 // program handles bytes (a USB adapter ignores the baud rate) cannot fill
-// the memory, and what waits is worked off in well under a second. The
-// limit holds six seconds of a line at 115200 bit/s and a minute at 9600,
-// far more than the tool's longest blocking pause lets arrive.
-inline constexpr size_t ReceiveQueueLimit = 64 * 1024;
+// the memory, and what waits is worked off within about a second (the tool
+// handles some 15 KiB of weight frames a second under Wine). The limit
+// holds 17 s of a line at 9600 bit/s, the tool's fastest rate, far more
+// than arrives during its longest blocking pause (under a second).
+inline constexpr size_t ReceiveQueueLimit = 16 * 1024;
 
 // One delivery to the GUI thread hands over at most this many bytes (a
-// batch). When more wait, the rest follows after the timers, input and
-// painting that are due, so a flood cannot hold the window.
-inline constexpr size_t ReceiveBatchLimit = 2048;
+// batch): 30 weight frames, which the tool handles in a few tens of
+// milliseconds under Wine. When more wait, the rest follows after the
+// input, painting and timers that are due, so a flood cannot hold the
+// window or the polls.
+inline constexpr size_t ReceiveBatchLimit = 512;
 
 class SerialPort {
 public:
