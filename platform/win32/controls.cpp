@@ -237,9 +237,12 @@ void W32Edit::append(const Text& t) {
         all += added;
         drop = platform::MemoTrimCount(all, had);
     }
-    // One edit, painted once when the box is shown again: the append, the
-    // trim and the scroll to the end would each repaint it.
-    SendMessageW(hwnd, WM_SETREDRAW, FALSE, 0);
+    // One edit, painted once when the box is drawn again: the append, the
+    // trim and the scroll to the end would each repaint it and its scroll
+    // bar. The window's own redraw switch holds all of that; the edit
+    // control's handling of WM_SETREDRAW still repaints the scroll bar for
+    // every change under Wine (some milliseconds each).
+    DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
     if (drop > 0 && drop >= had) {
         SetWindowTextW(hwnd, all.c_str() + drop);
     } else {
@@ -253,7 +256,7 @@ void W32Edit::append(const Text& t) {
     int n = GetWindowTextLengthW(hwnd);
     SendMessageW(hwnd, EM_SETSEL, n, n);
     SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
-    SendMessageW(hwnd, WM_SETREDRAW, TRUE, 0);
+    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 

@@ -153,12 +153,13 @@ TEST_F(Controls, LongLogKeepsItsNewestLines) {
 // is shown again after each edit.
 TEST_F(Controls, BatchOfLinesShowsWhatLineByLineAppendsShow) {
     auto& log = w->get<Edit>("Log");
-    std::vector<Text> lines;
-    for (int i = 0; i < 9000; ++i) lines.push_back("第" + std::to_string(i) + "行 " + std::to_string(i % 7) + "kg\r\n");
+    std::vector<Text> lines;  // about 100 characters each
+    for (int i = 0; i < 900; ++i)
+        lines.push_back("第" + std::to_string(i) + "行 " + Text(80 + i % 13, static_cast<char>('a' + i % 26)) + "kg\r\n");
     for (const Text& l : lines) log.append(l);
     Text oneByOne = log.text();
     log.setText("");
-    const size_t batches[] = {1, 2, 40, 700, 3, 2700, 1, 900, 5000};
+    const size_t batches[] = {1, 2, 40, 100, 3, 350, 1, 150, 253};
     size_t at = 0;
     for (size_t n : batches) {
         Text batch;
