@@ -8,8 +8,8 @@ FLOOD_SECONDS=10
 LINK=$WORK/$SCENARIO.link
 python3 "$E2E_DIR/flood_peer.py" "$LINK" "$FLOOD_SECONDS" 2>"$SCENARIO_ART/peer.log" &
 PEER=$!
-stop_peer() { touch "$LINK.stop"; wait "$PEER" 2>/dev/null; PEER=; }
-trap stop_peer EXIT
+stop_peer() { [ -n "$PEER" ] && { touch "$LINK.stop"; wait "$PEER" 2>/dev/null; PEER=; }; return 0; }
+trap 'stop_peer; server_down' EXIT
 for _ in $(seq 50); do [ -f "$LINK" ] && break; sleep 0.1; done
 [ -f "$LINK" ] || { fail "no pseudo-terminal"; finish; }
 link_com 5 "$(cat "$LINK")"
@@ -88,7 +88,7 @@ shot after_flood "$W"
 tool_close
 
 # The polls the peer heard during the flood: none was held up for long.
-[ -n "$PEER" ] && stop_peer
+stop_peer
 if [ -s "$LINK.polls" ]; then
   cp "$LINK.polls" "$SCENARIO_ART/poll_gaps_ms.txt"
   read -r n median largest <<<"$(sort -n "$LINK.polls" | awk '{g[NR] = $1} END {print NR, g[int((NR + 1) / 2)], g[NR]}')"
