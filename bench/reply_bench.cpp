@@ -35,7 +35,8 @@ boardtool::BoardTool& Tool() {
 // "+0001.50kg  110" CR LF with the weight field given.
 std::string WeightFrame(const std::string& field) { return "+" + field + "kg  110\r\n"; }
 
-// Feeds the stream byte by byte, over and over. Every 4096 passes the
+// Feeds the stream byte by byte, over and over, each pass one batch of
+// received bytes (the box takes its lines at its end). Every 4096 passes the
 // receive box is emptied, as the test reset does, so its text stays the
 // size an operator would see.
 void Feed(benchmark::State& state, const std::string& stream) {
@@ -44,6 +45,7 @@ void Feed(benchmark::State& state, const std::string& stream) {
     int64_t passes = 0;
     for (auto _ : state) {
         for (unsigned char b : stream) boardtool::ByteArrived(tool, b);
+        boardtool::BatchArrived(tool);
         if (++passes % 4096 == 0) tool.ReceiveBox.setText("");
     }
     state.SetBytesProcessed(passes * static_cast<int64_t>(stream.size()));

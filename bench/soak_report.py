@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Section 4 of bench/RESULTS.md from the figures bench/soak wrote.
+"""Section 4 of bench/RESULTS.md from the figures bench/soak wrote: the rounds
+of bench/receive_soak when OUT holds them (OUT/receive_soak), else one run
+of bench/soak.
 
     soak_report.py OUT            prints the section
     soak_report.py OUT RESULTS    replaces the section in RESULTS (or appends it)
 """
 import datetime
+import glob
 import os
 import platform
+import statistics
 import sys
 
 HEADING = "## 4. Soak"
@@ -51,52 +55,9 @@ def met(ok):
     return "**met**" if ok else "**NOT met**"
 
 
-# What the figures come from, found with diagnostic builds and runs on
-# 2026-12-11 (SOAK_TOOL, SOAK_CONTINUOUS_MS, SOAK_BOARD_OPTS of bench/soak).
-FINDINGS = """What lies behind the missed goals (diagnostic runs of 2026-12-11, 30 s each, same machine):
-
-- **Frames lost.** Before each write the tool discards what the driver still holds in both directions,
-  and a poll is four writes ("P", "0", CR, LF). In continuous transmission a frame is nearly always on
-  the line when a poll goes out, and its bytes not yet taken by the receiver are discarded with it: the
-  runs lose 0.7 to 1.2 frames per poll (7-11 % at 5 polls and ~50 frames a second). Without the unasked
-  stream nothing is in flight at a poll, and nothing is lost: polls alone (`SOAK_CONTINUOUS_MS=0`) got
-  79 of 79 replies counted in 30 s, and 301 of 301 in a 60 s run (CPU 10.6 % of a core, of which the GUI
-  thread 3.5 %, against 4.5 % with the board silent; poll gap median 200.0 ms, 99th percentile 250 ms). Wine makes the window wider than a real port would: the receiver hears of
-  input only through Wine's emulation of the event wait (below), so more bytes sit in the driver at a
-  purge. The discard before every write is how the tool is designed to send, and is left as it is.
-- **CPU.** Under Wine 8 an event wait on a serial port is a thread that sleeps 1 ms and asks the line
-  for its counters and modem status, round after round, until an event comes; one such thread is
-  started for every wait. With the port open and the board silent (the baseline) that costs the tool's
-  process about 4-6 % of a core, more than the goal, while its GUI thread uses about 1 %. During the
-  soak the waits end and start again for every batch of bytes (the short-lived threads above). Of the
-  rest, the GUI thread spends most on appending each reply to `ReceiveBox`: a build without that one
-  line ran at 34 % instead of about 55 % (GUI thread 9 % instead of about 30 %), a build without any
-  window work per frame at 35 % (GUI thread 6 %), so the receive path under Wine (waits, reads,
-  wineserver calls) alone is about 30 % at this rate. The append grew dearer as the box filled (GUI
-  thread about 30 % over 30 s, 40 % over 180 s, 47 % over 240 s) until the box was made to keep only its
-  newest 20000 to 30000 characters, which holds the cost at its level of the first half minute. Once the GUI thread falls behind, the
-  queue of received bytes grows and the timer waits: at the end of the 240 s run 正常 stood above 测试,
-  the tool still working off frames received seconds before. On Windows the wait is the driver's and costs nothing while the line
-  is quiet; this bench cannot measure that.
-- **Poll period.** The median holds at 200 ms. The tail follows the GUI thread: timer messages only
-  come when its queue is empty, and in continuous transmission it is busy with the appends; before the
-  fixes below the largest gaps were several seconds.
-- **Faults found and fixed on the way** (in `platform/win32/serial_port.cpp` unless named): the
-  receiver thread ended for good when an event wait completed with an error (a purge can end one), after
-  which nothing more was received; it woke the GUI thread only when the driver was empty, which a line
-  in continuous transmission seldom is, so received bytes were not delivered; it read byte by byte, a
-  driver round per byte (13 % of a core instead of 21 % for the receiver thread after reading what the
-  driver counted in one read); a multi-line box kept the edit control's default limit of about 30000
-  characters (`control_paint.cpp`), so `ReceiveBox` stopped taking lines after some minutes of polling
-  (it now keeps its newest lines instead, `platform/include/platform/ui.h`);
-  labels were repainted when set to the text or colour they already had (`controls.cpp`,
-  `internal.h`). In the test harness, the modem-line shim now keeps a transmit purge from taking back
-  bytes already written to a pseudo-terminal (on a real port they are in the UART and go out): before,
-  between a fifth and nearly half of the polls, sent as four writes, reached boardsim cut short.
-"""
-
-
 def section(out):
+    if os.path.isdir(os.path.join(out, "receive_soak")):
+        return rounds_section(out)
     s = kv(os.path.join(out, "soak.txt"))
     lines = [HEADING, ""]
     P = lambda text="": lines.append(text)
@@ -168,7 +129,7 @@ def section(out):
         P(f"Baseline: {f('idle_tool_pct'):.2f} % ({threads('idle_thread_', f('idle_tool_pct'))}); "
           f"wineserver {f('idle_wineserver_pct'):.2f} %.")
     P()
-    P(FINDINGS)
+    P(RECEIVE_NOTES)
     if "notes" in s:
         P()
         P(s["notes"].replace("_", " "))
@@ -191,8 +152,161 @@ def run_row(out):
             f"| {g('cpu_tool_pct'):.2f} % / {g('idle_tool_pct'):.2f} % | {g('cpu_wineserver_pct'):.2f} % |")
 
 
-def splice(results, text, row):
-    """Puts the section into RESULTS; the table of runs keeps the rows of earlier runs."""
+# --- the rounds of bench/receive_soak ---------------------------------------
+
+def run_figures(path):
+    """The figures of one bench/soak run, or None when it measured nothing."""
+    s = kv(os.path.join(path, "soak.txt"))
+    if not s or "not_measured" in s or "cpu_gui_pct" not in s:
+        return None
+    f = lambda k: float(s.get(k, "nan"))
+    sent, shown = int(s.get("board_weight_frames_sent", "0")), int(s.get("tool_receive_lines", "0"))
+    last = s.get("board_last_weight_frame", "-").replace("_", " ")
+    return {
+        "gui": f("cpu_gui_pct"),
+        "gui_ms_per_frame": f("cpu_gui_pct") / 100 * f("cpu_wall_s") * 1000 / max(shown, 1),
+        "tool": f("cpu_tool_pct"),
+        "server": f("cpu_wineserver_pct"),
+        "both": f("cpu_tool_pct") + f("cpu_wineserver_pct"),
+        "idle_both": f("idle_tool_pct") + f("idle_wineserver_pct"),
+        "idle_gui": f("idle_gui_pct"),
+        "sent": sent,
+        "shown": shown,
+        "lost_pct": 100.0 * (sent - shown) / max(sent, 1),
+        "gap_median": f("board_poll_gap_median_ms"),
+        "gap_p99": f("board_poll_gap_p99_ms"),
+        "gap_max": f("board_poll_gap_max_ms"),
+        "display_ok": len(last) >= 8 and s.get("tool_weight", "") == weight_text(last),
+        "wine": s.get("wine_version", "Wine"),
+        "utc": s.get("run_utc", "").replace("_", " "),
+    }
+
+
+def spread(values, fmt):
+    values = [v for v in values if v == v]
+    if not values:
+        return "-"
+    m = statistics.median(values)
+    if len(values) == 1:
+        return fmt.format(m)
+    return f"{fmt.format(m)} ({fmt.format(min(values))}-{fmt.format(max(values))})"
+
+
+def rounds_section(out):
+    runs_dir = os.path.join(out, "receive_soak")
+    plan = kv(os.path.join(runs_dir, "plan.txt"))
+    runs = {}
+    for d in sorted(glob.glob(os.path.join(runs_dir, "*-*-*"))):
+        _, mode, build = os.path.basename(d).split("-", 2)
+        fig = run_figures(d)
+        if fig:
+            runs.setdefault((mode, build), []).append(fig)
+    lines = [HEADING, ""]
+    P = lambda text="": lines.append(text)
+    if not runs:
+        P("Not measured: no run of `bench/soak` measured anything (see the soak logs of bench/receive_soak).")
+        return "\n".join(lines) + "\n"
+    every = [r for rs in runs.values() for r in rs]
+    builds = ["this"] + (["compare"] if any(b == "compare" for _, b in runs) else [])
+    first = min(r["utc"] for r in every if r["utc"]) if any(r["utc"] for r in every) else "-"
+    rounds = plan.get("rounds", "?")
+    P(f"Run by `bench/receive_soak` from {first} UTC: {rounds} round{'' if rounds == '1' else 's'} of "
+      f"{plan.get('seconds', '?')} s per mode and build, under {every[0]['wine']} and Xvfb; {machine()}.")
+    P()
+    P("Each run is one `bench/soak`: `boardsim` on a pseudo-terminal linked as COM5 of a fresh prefix (the e2e "
+      "modem-line shim preloaded), at 9600 bit/s; boardtool.exe opens COM5 through `OpenButton` (UI driver) and "
+      "is then left alone. First 15 s of baseline with the port open and the board silent, then the board "
+      "answers every poll and, in the *continuous* mode, sends a weight frame unasked every 20 ms besides "
+      "(about 50 frames a second, the weight moving so that every frame shows another one); in the *polls* "
+      "mode it answers the polls alone. CPU is utime + stime from /proc: the GUI thread is the first thread "
+      "of the Wine process of boardtool.exe (`/proc/PID/task/PID/stat`), the tool all its threads, and "
+      "wineserver the prefix's server, over the measured phase; % of one core. Figures are medians over "
+      "the rounds with the lowest and highest in brackets.")
+    if "compare" in builds:
+        P()
+        P(f"*this* is the tree at {plan.get('this', '?')}; *compare* is `{plan.get('compare', '?')}`, run in "
+          "the same rounds, interleaved with it (the order alternating from round to round).")
+    P()
+
+    def table(mode, rows):
+        head = "| figure | " + " | ".join(f"{b} build" for b in builds) + " | goal | |"
+        P(head)
+        P("|---|" + "---|" * len(builds) + "---|---|")
+        for label, key, fmt, goal, test in rows:
+            cells = []
+            for b in builds:
+                rs = runs.get((mode, b), [])
+                cells.append(spread([r[key] for r in rs], fmt) + ("" if rs else ""))
+            verdict = ""
+            if test:
+                rs = runs.get((mode, "this"), [])
+                if rs:
+                    verdict = met(test(statistics.median([r[key] for r in rs])))
+            P(f"| {label} | " + " | ".join(cells) + f" | {goal} | {verdict} |")
+        P()
+
+    P("### Continuous transmission, about 50 weight frames a second")
+    P()
+    table("continuous", [
+        ("GUI thread, % of a core", "gui", "{:.1f} %", "below 12 %", lambda v: v < 12),
+        ("GUI thread per weight frame shown", "gui_ms_per_frame", "{:.2f} ms", "", None),
+        ("boardtool.exe, all threads", "tool", "{:.1f} %", "", None),
+        ("wineserver", "server", "{:.1f} %", "", None),
+        ("boardtool.exe + wineserver", "both", "{:.1f} %", "", None),
+        ("weight frames the board sent", "sent", "{:.0f}", "", None),
+        ("frames lost (sent, not shown in `ReceiveBox`)", "lost_pct", "{:.1f} %", "", None),
+        ("poll gap as the board heard it, median", "gap_median", "{:.1f} ms", "200 ms", None),
+        ("poll gap, 99th percentile", "gap_p99", "{:.1f} ms", "", None),
+        ("baseline (port open, board silent): boardtool.exe + wineserver", "idle_both", "{:.2f} %", "", None),
+    ])
+    P("### Polls alone, five replies a second")
+    P()
+    table("polls", [
+        ("boardtool.exe + wineserver, % of a core", "both", "{:.1f} %", "below 8 %", lambda v: v < 8),
+        ("boardtool.exe, all threads", "tool", "{:.1f} %", "", None),
+        ("GUI thread", "gui", "{:.1f} %", "", None),
+        ("wineserver", "server", "{:.1f} %", "", None),
+        ("replies lost", "lost_pct", "{:.1f} %", "", None),
+        ("poll gap as the board heard it, median", "gap_median", "{:.1f} ms", "200 ms", None),
+        ("poll gap, 99th percentile", "gap_p99", "{:.1f} ms", "", None),
+    ])
+    shown_ok = [r["display_ok"] for rs in runs.values() for r in rs]
+    P(f"`WeightDisplay` showed the weight of the board's last frame at the end of {sum(shown_ok)} of "
+      f"{len(shown_ok)} runs. Frames are counted as the lines `ReceiveBox` gained (the UI driver reads it every "
+      "2 s, `bench/box_lines.py`); in continuous transmission a frame is lost when a poll's discard of the "
+      "driver's input (before every write) catches it on its way.")
+    P()
+    P(RECEIVE_NOTES)
+    return "\n".join(lines) + "\n"
+
+
+RECEIVE_NOTES = """How the receive path works now (`platform/win32/serial_port.cpp`, `boardtool/link/reply_processing.cpp`):
+
+- The receiver thread keeps one read of one byte pending while the line is quiet; it costs nothing then.
+  Before, it waited for the port's events, and under Wine 8 such a wait is a thread that asks the line
+  every millisecond, started afresh for every wait: 4 to 5 % of a core with the port open and the board
+  silent, and one thread started per batch of bytes while the board sent.
+- When a byte comes the receiver takes what else the driver holds at once, so a poll's discard finds
+  little there, and it wakes the GUI thread once the burst is over: when the line has been quiet for a
+  few byte times, or after 100 ms on a line that never falls quiet. The window's work (labels, their
+  painting, `ReceiveBox`) is then done once for several frames, not once per frame.
+- `ReceiveBox` takes the lines of one batch in one edit with its redraw held, trimmed as if they had
+  come one by one.
+- The queue waiting for the GUI thread holds at most 16 KiB (beyond it bytes are dropped and counted,
+  as a UART's overrun), and one delivery hands over at most 512 bytes; when more wait, the next batch
+  comes on a timer message, after input, painting and the other timers.
+- Frames lost: before each write the tool discards what the driver still holds in both directions, and a
+  poll is four writes ("P", "0", CR, LF). In continuous transmission a frame is nearly always on the line
+  when a poll goes out, and its bytes not yet taken by the receiver go with the discard; with polls alone
+  nothing is in flight at a poll. The discard before every write is how the tool is designed to send.
+- `ReceiveBox` is a Windows edit box with a scroll bar. Under Wine every change of it cost some
+  milliseconds of the GUI thread, most of it repainting the scroll bar, which the edit control's own
+  handling of WM_SETREDRAW does not hold back; it now holds the window's redraw switch instead.
+"""
+
+
+def splice(results, text, row, keep_runs=True):
+    """Puts the section into RESULTS; the table of single runs keeps the rows of earlier runs."""
     old = open(results, encoding="utf-8").read() if os.path.exists(results) else ""
     at = old.find(HEADING)
     rest = -1
@@ -203,7 +317,7 @@ def splice(results, text, row):
         rows = [l for l in body.splitlines() if l.startswith("| 20")]
     if row:
         rows.append(row)
-    if rows:
+    if rows and keep_runs:
         text += "\nEvery standalone run of `bench/soak` so far (the newest last):\n\n" + RUNS_HEADER + "\n" + \
             "|---|---|---|---|---|---|---|---|\n" + "\n".join(rows) + "\n"
     if at < 0:
@@ -216,6 +330,7 @@ def splice(results, text, row):
 if __name__ == "__main__":
     text = section(sys.argv[1])
     if len(sys.argv) > 2:
-        splice(sys.argv[2], text, run_row(sys.argv[1]))
+        rounds = os.path.isdir(os.path.join(sys.argv[1], "receive_soak"))
+        splice(sys.argv[2], text, None if rounds else run_row(sys.argv[1]), not rounds)
     else:
         sys.stdout.write(text)

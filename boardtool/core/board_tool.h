@@ -116,6 +116,10 @@ struct BoardTool {
     float MaxWeight = MaxWeightStart;
     int64_t LastInternalCode = 0;
     int64_t InternalCodeOffset = 0;
+    // The ReceiveBox lines of the weight replies in the batch of received
+    // bytes being handled; the box takes them in one edit at the batch's
+    // end (reply_processing.h).
+    Text ReceivedLines;
     // Open attempts so far; a connection report ends early when a newer
     // attempt started while it was being written.
     int64_t OpenAttempts = 0;

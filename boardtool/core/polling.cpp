@@ -31,6 +31,7 @@ void Poll(BoardTool& tool) {
 }
 
 void ResetTest(BoardTool& tool) {
+    tool.ReceivedLines.clear();
     tool.ReceiveBox.setText("");
     tool.SentCount = 0;
     tool.GoodCount = 0;

@@ -15,6 +15,7 @@ void ConnectLink(BoardTool& tool) {
     tool.PollTimer.Elapsed = [&tool] { Poll(tool); };
     tool.ResetTestButton.Clicked = [&tool] { ResetTest(tool); };
     tool.BoardPort->DataArrived = [&tool](int byte) { ByteArrived(tool, byte); };
+    tool.BoardPort->BatchDelivered = [&tool] { BatchArrived(tool); };
 }
 
 }  // namespace boardtool

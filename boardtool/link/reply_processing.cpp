@@ -79,7 +79,7 @@ void WeightReply(BoardTool& tool, const Text& weightText) {
     }
 
     tool.GoodCount += 1;
-    tool.ReceiveBox.append(weightText + unit + " " + "\r\n");
+    tool.ReceivedLines += weightText + unit + " " + "\r\n";
     tool.GoodLabel.setText("正常：" + std::to_string(tool.GoodCount) + "次");
     tool.ZeroLabel.setTextColor(FlagColour(f[frame::ZeroFlag]));
     tool.NetLabel.setTextColor(FlagColour(f[frame::NetFlag]));
@@ -129,6 +129,12 @@ void ByteArrived(BoardTool& tool, int byte) {
     std::copy(w.begin() + 1, w.end(), w.begin());
     w[FrameLength - 1] = byte;  // the newest byte
     if (FrameComplete(w)) ProcessFrame(tool);
+}
+
+void BatchArrived(BoardTool& tool) {
+    if (tool.ReceivedLines.empty()) return;
+    tool.ReceiveBox.append(tool.ReceivedLines);
+    tool.ReceivedLines.clear();
 }
 
 }  // namespace boardtool

@@ -8,6 +8,10 @@ namespace boardtool {
 
 // Data arrival of BoardPort: one received byte, 0 to 255.
 void ByteArrived(BoardTool& tool, int byte);
+// The end of a batch of received bytes: ReceiveBox takes the lines of the
+// batch's weight replies in one edit, in order. Appending per reply cost a
+// fifth of a core at 50 frames a second under Wine.
+void BatchArrived(BoardTool& tool);
 // One whole frame, FrameWindow as it stands when its LF came in.
 void ProcessFrame(BoardTool& tool);
 // The activity marker of StatusLabel, advanced once per frame.

@@ -56,12 +56,14 @@ private:
     void fireIdle();
 };
 
-struct ReceivedByte {
-    int64_t at;
-    uint64_t seq;
-    int byte;
-};
-
+// A port's receiving side: the bytes on their way over the line, each
+// with the time it arrives; the receiver's queue of bytes that arrived and
+// wait for the program thread (at most platform::ReceiveQueueLimit, the
+// rest dropped as an overrun); and deliveries of batches of at most
+// platform::ReceiveBatchLimit bytes, each an event of the loop. The line is
+// moved into the queue when a delivery runs: until then nothing leaves the
+// queue, so the queue holds what it would have held had every byte been
+// taken at its arrival.
 class HSerialPort : public platform::SerialPort, public SerialLink {
 public:
     HSerialPort(Machine& m, EventLoop& l) : machine_(m), loop_(l) {}
@@ -70,16 +72,35 @@ public:
     void close() override;
     bool isOpen() const override { return open_; }
     bool send(const std::string& bytes) override;
+    uint64_t overrunBytes() const override { return overrun_; }
     // SerialLink, for the device at the far end
     void toPc(const std::string& bytes, int64_t delayMicros) override;
+    void toPcAtRate(const std::string& bytes, int64_t bytesPerSecond, int64_t delayMicros) override;
     int baud() const override { return baudRate(); }
     int64_t nowMicros() const override { return machine_.nowMicros; }
 
-    std::deque<ReceivedByte> rx;
     // The device this port was opened on is still plugged in.
     bool plugged() const;
+    // When the port next has work on the program thread (a byte arriving
+    // or bytes waiting), and its place among events due at the same time;
+    // false if none.
+    bool nextEvent(int64_t& when, uint64_t& seq);
+    // Takes in what has arrived by now and delivers one batch.
+    void deliverBatch();
 
 private:
+    // Bytes sent in one go: byte i arrives at start + (i + 1) * num / den
+    // microseconds and takes its place seq + i among the events.
+    struct Burst {
+        std::string bytes;
+        size_t next = 0;  // the first byte not yet arrived
+        int64_t start, num, den;
+        uint64_t seq;
+        int64_t arrival(size_t i) const { return start + static_cast<int64_t>(i + 1) * num / den; }
+    };
+    void sendBurst(const std::string& bytes, int64_t delayMicros, int64_t num, int64_t den);
+    void takeArrived();
+    void dropAll();
 
     Machine& machine_;
     EventLoop& loop_;
@@ -88,6 +109,11 @@ private:
     SerialDevice* device_ = nullptr;
     uint64_t plug_ = 0;  // Machine::serialPlugs of the port at the open
     int64_t lineBusyUntil_ = 0;
+    std::deque<Burst> line_;
+    std::deque<unsigned char> queue_;
+    int64_t deliverAt_ = 0;  // the next delivery while the queue holds bytes
+    uint64_t deliverSeq_ = 0;
+    uint64_t overrun_ = 0;
 };
 
 class HeadlessServices : public platform::ServiceSet {

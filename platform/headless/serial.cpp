@@ -22,7 +22,8 @@ int HSerialPort::open() {
     openedNumber_ = portNumber();
     device_ = it->second;
     plug_ = machine_.serialPlugs[openedNumber_];
-    rx.clear();
+    dropAll();
+    overrun_ = 0;
     lineBusyUntil_ = machine_.nowMicros;
     if (std::find(loop_.ports.begin(), loop_.ports.end(), this) == loop_.ports.end())
         loop_.ports.push_back(this);
@@ -32,7 +33,7 @@ int HSerialPort::open() {
 void HSerialPort::close() {
     if (!open_) return;
     open_ = false;
-    rx.clear();
+    dropAll();
     bool wasPlugged = plugged();
     SerialDevice* d = device_;
     device_ = nullptr;
@@ -52,14 +53,78 @@ bool HSerialPort::send(const std::string& bytes) {
 }
 
 void HSerialPort::toPc(const std::string& bytes, int64_t delayMicros) {
+    sendBurst(bytes, delayMicros, baudRate() > 0 ? 10'000'000 / baudRate() : 1000, 1);
+}
+
+void HSerialPort::toPcAtRate(const std::string& bytes, int64_t bytesPerSecond, int64_t delayMicros) {
+    sendBurst(bytes, delayMicros, 1'000'000, std::max<int64_t>(bytesPerSecond, 1));
+}
+
+void HSerialPort::sendBurst(const std::string& bytes, int64_t delayMicros, int64_t num, int64_t den) {
     if (!open_ || !plugged()) return;
-    int64_t byteTime = baudRate() > 0 ? 10'000'000 / baudRate() : 1000;
-    int64_t t = std::max(machine_.nowMicros + delayMicros, lineBusyUntil_);
-    for (unsigned char c : bytes) {
-        t += byteTime;
-        rx.push_back({t, machine_.nextSeq++, c});
+    if (bytes.empty()) {
+        lineBusyUntil_ = std::max(machine_.nowMicros + delayMicros, lineBusyUntil_);
+        return;
     }
-    lineBusyUntil_ = t;
+    Burst b{bytes, 0, std::max(machine_.nowMicros + delayMicros, lineBusyUntil_), num, den, machine_.nextSeq};
+    machine_.nextSeq += bytes.size();
+    lineBusyUntil_ = b.arrival(bytes.size() - 1);
+    line_.push_back(std::move(b));
+}
+
+void HSerialPort::dropAll() {
+    line_.clear();
+    queue_.clear();
+}
+
+void HSerialPort::takeArrived() {
+    while (!line_.empty()) {
+        Burst& b = line_.front();
+        while (b.next < b.bytes.size() && b.arrival(b.next) <= machine_.nowMicros) {
+            if (queue_.size() < platform::ReceiveQueueLimit)
+                queue_.push_back(static_cast<unsigned char>(b.bytes[b.next]));
+            else
+                ++overrun_;
+            ++b.next;
+        }
+        if (b.next < b.bytes.size()) break;
+        line_.pop_front();
+    }
+    size_t& peak = machine_.serialQueuePeak[openedNumber_];
+    peak = std::max(peak, queue_.size());
+}
+
+bool HSerialPort::nextEvent(int64_t& when, uint64_t& seq) {
+    if (!plugged()) dropAll();  // what was on its way went with the device
+    if (!queue_.empty()) {
+        when = deliverAt_;
+        seq = deliverSeq_;
+        return true;
+    }
+    if (line_.empty()) return false;
+    const Burst& b = line_.front();
+    when = b.arrival(b.next);
+    seq = b.seq + b.next;
+    return true;
+}
+
+void HSerialPort::deliverBatch() {
+    takeArrived();
+    // A handler that pumps events finds the rest of this batch due at once.
+    deliverAt_ = machine_.nowMicros;
+    deliverSeq_ = machine_.nextSeq++;
+    size_t delivered = 0;
+    while (delivered < platform::ReceiveBatchLimit && !queue_.empty()) {
+        int byte = queue_.front();
+        queue_.pop_front();
+        ++delivered;
+        machine_.nowMicros += machine_.byteHandlingMicros;
+        if (DataArrived) DataArrived(byte);
+    }
+    if (delivered > 0 && BatchDelivered) BatchDelivered();
+    // What still waits comes after the events due by now.
+    deliverAt_ = machine_.nowMicros;
+    deliverSeq_ = machine_.nextSeq++;
 }
 
 std::unique_ptr<platform::SerialPort> HeadlessServices::createSerialPort() {

@@ -196,8 +196,9 @@ bool EventLoop::nextDue(int64_t limit, int64_t& when) {
     for (HTimer* t : timers)
         if (t->period() > 0) consider(t->nextDue, t->seq);
     for (HSerialPort* p : ports) {
-        if (!p->plugged()) p->rx.clear();  // what was on its way went with the device
-        if (!p->rx.empty()) consider(p->rx.front().at, p->rx.front().seq);
+        int64_t t = 0;
+        uint64_t s = 0;
+        if (p->nextEvent(t, s)) consider(t, s);
     }
     for (auto& e : machine.worldEvents) consider(e.at, e.seq);
     return found;
@@ -213,9 +214,11 @@ bool EventLoop::runDueAt(int64_t now) {
     uint64_t best = UINT64_MAX;
     for (HTimer* t : timers)
         if (t->period() > 0 && t->nextDue == when && t->seq < best) best = t->seq, timer = t;
-    for (HSerialPort* p : ports)
-        if (!p->rx.empty() && p->rx.front().at == when && p->rx.front().seq < best)
-            best = p->rx.front().seq, port = p, timer = nullptr;
+    for (HSerialPort* p : ports) {
+        int64_t t = 0;
+        uint64_t s = 0;
+        if (p->nextEvent(t, s) && t == when && s < best) best = s, port = p, timer = nullptr;
+    }
     for (size_t i = 0; i < machine.worldEvents.size(); ++i)
         if (machine.worldEvents[i].at == when && machine.worldEvents[i].seq < best)
             best = machine.worldEvents[i].seq, world = i, port = nullptr, timer = nullptr;
@@ -224,9 +227,7 @@ bool EventLoop::runDueAt(int64_t now) {
         machine.worldEvents.erase(machine.worldEvents.begin() + world);
         fn();
     } else if (port) {
-        int byte = port->rx.front().byte;
-        port->rx.pop_front();
-        if (port->DataArrived) port->DataArrived(byte);
+        port->deliverBatch();
     } else if (timer) {
         // Ticks missed while the thread was busy are not made up.
         timer->nextDue = machine.nowMicros + int64_t(timer->period()) * 1000;

@@ -225,19 +225,39 @@ void W32Edit::setText(const Text& t) {
 void W32Edit::append(const Text& t) {
     if (!hwnd) return;
     ProgramUpdate hold(window);
+    std::wstring added = Wide(t);
+    size_t had = static_cast<size_t>(GetWindowTextLengthW(hwnd));
+    // The whole text is needed only when the append may trim it.
+    std::wstring all;
+    size_t drop = 0;
+    if (had + added.size() > platform::MemoKeepLimit) {
+        all.assign(had + 1, L'\0');
+        all.resize(static_cast<size_t>(GetWindowTextW(hwnd, all.data(), static_cast<int>(had) + 1)));
+        had = all.size();
+        all += added;
+        drop = platform::MemoTrimCount(all, had);
+    }
+    // One edit, painted once when the box is drawn again: the append, the
+    // trim and the scroll to the end would each repaint it and its scroll
+    // bar. The window's own redraw switch holds all of that; the edit
+    // control's handling of WM_SETREDRAW still repaints the scroll bar for
+    // every change under Wine (some milliseconds each).
+    DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
+    if (drop > 0 && drop >= had) {
+        SetWindowTextW(hwnd, all.c_str() + drop);
+    } else {
+        SendMessageW(hwnd, EM_SETSEL, had, had);
+        SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(added.c_str()));
+        if (drop > 0) {
+            SendMessageW(hwnd, EM_SETSEL, 0, static_cast<LPARAM>(drop));
+            SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+        }
+    }
     int n = GetWindowTextLengthW(hwnd);
     SendMessageW(hwnd, EM_SETSEL, n, n);
-    SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Wide(t).c_str()));
-    n = GetWindowTextLengthW(hwnd);
-    if (static_cast<size_t>(n) > platform::MemoKeepLimit) {
-        std::wstring all(static_cast<size_t>(n) + 1, L'\0');
-        all.resize(static_cast<size_t>(GetWindowTextW(hwnd, all.data(), n + 1)));
-        SendMessageW(hwnd, EM_SETSEL, 0, static_cast<LPARAM>(platform::MemoTrimCount(all)));
-        SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-        n = GetWindowTextLengthW(hwnd);
-    }
-    SendMessageW(hwnd, EM_SETSEL, n, n);
     SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
+    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 void W32Edit::command(int code) {

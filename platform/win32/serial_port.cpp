@@ -1,6 +1,8 @@
 // COM ports: "\\.\COMn" opened exclusively with overlapped I/O; a receiver
-// thread queues the bytes and wakes the GUI thread, which raises one
-// data-arrival event per byte.
+// thread reads the bytes, queues them and wakes the GUI thread once a burst
+// has come, which raises one data-arrival event per byte, a batch at a time.
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -46,6 +48,8 @@ public:
         }
         PurgeComm(h, PurgeAll);
         handle_ = h;
+        overrun_ = 0;
+        wakePending_ = false;
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         receiver_ = std::thread([this] { receive(); });
         return 1;
@@ -54,17 +58,18 @@ public:
     void close() override {
         if (handle_ == INVALID_HANDLE_VALUE) return;
         SetEvent(stop_);
-        SetCommMask(handle_, 0);  // ends a pending wait for events
         if (receiver_.joinable()) receiver_.join();
         CloseHandle(stop_);
         CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
+        KillTimer(wake_, id_);
         std::lock_guard<std::mutex> lk(mutex_);
         queue_.clear();
         statuses_.clear();
     }
 
     bool isOpen() const override { return handle_ != INVALID_HANDLE_VALUE; }
+    uint64_t overrunBytes() const override { return overrun_; }
 
     bool send(const std::string& bytes) override {
         if (!isOpen()) return false;
@@ -79,19 +84,37 @@ public:
         return ok && written == bytes.size();
     }
 
-    // On the GUI thread: one event per queued byte, in order. A handler may
-    // pump messages or close the port; the queue is read afresh each time.
+    // On the GUI thread: one event per byte of a batch, in order, then the
+    // batch's end. A batch is what the queue held when the delivery began,
+    // at most ReceiveBatchLimit bytes. When more waited, the next batch
+    // comes on a timer message, which the message loop hands out only
+    // after input, painting and the other due timers: a device that sends
+    // faster than the handlers take bytes cannot hold the window. Until
+    // then the receiver wakes the GUI thread no more. A handler may pump
+    // messages or close the port; the queue is read afresh for each byte.
     void deliver() {
-        for (;;) {
+        KillTimer(wake_, id_);
+        size_t batch;
+        bool more;
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            batch = std::min(queue_.size(), ReceiveBatchLimit);
+            more = queue_.size() > ReceiveBatchLimit;
+            if (!more) wakePending_ = false;
+        }
+        size_t delivered = 0;
+        for (; delivered < batch; ++delivered) {
             int byte;
             {
                 std::lock_guard<std::mutex> lk(mutex_);
-                if (queue_.empty()) return;
+                if (queue_.empty()) break;
                 byte = queue_.front();
                 queue_.pop_front();
             }
             if (DataArrived) DataArrived(byte);
         }
+        if (delivered > 0 && BatchDelivered) BatchDelivered();
+        if (more && isOpen()) SetTimer(wake_, id_, USER_TIMER_MINIMUM, nullptr);
     }
 
     void deliverStatus() {
@@ -125,19 +148,6 @@ private:
         return false;
     }
 
-    enum class Waited { Done, Failed, Stopped };
-
-    // Waits for an overlapped operation or the stop request.
-    Waited wait(OVERLAPPED& ov, DWORD& transferred) {
-        HANDLE both[2] = {ov.hEvent, stop_};
-        DWORD r = WaitForMultipleObjects(2, both, FALSE, INFINITE);
-        if (r != WAIT_OBJECT_0) {
-            cancel(ov);
-            return Waited::Stopped;
-        }
-        return GetOverlappedResult(handle_, &ov, &transferred, FALSE) ? Waited::Done : Waited::Failed;
-    }
-
     // A read of bytes the driver had counted, but which a send's purge took
     // away meanwhile, may wait longer than the timeouts say (Wine on a
     // pseudo-terminal never ends it). After a short while it is cancelled;
@@ -155,63 +165,136 @@ private:
     }
     static constexpr DWORD ReadPatienceMs = 100;
 
+    // What the receiver thread reads into, on the heap: a driver that never
+    // completes a cancelled request may still write into it after the
+    // thread has gone.
+    struct Reading {
+        OVERLAPPED ov{};
+        unsigned char first = 0;
+        std::vector<unsigned char> buffer;
+    };
+
+    // The receiver thread. A read of one byte stays pending while the line
+    // is quiet, which costs nothing (under Wine a wait for the port's
+    // events is a thread that asks the line every millisecond, started
+    // afresh for every wait). When a byte comes, the receiver takes what
+    // else the driver holds at once, and so on while bytes come, so that a
+    // purge before a send finds little in the driver. The GUI thread is
+    // woken when a burst has ended: when the line has been quiet for a few
+    // byte times, or BurstLimitMs after the first byte not yet handed over
+    // on a line that never falls quiet (continuous transmission). The
+    // window then does its work once for several frames instead of once
+    // for each. Line errors and modem-line changes are looked for whenever
+    // a burst is handed over or a read ends without a byte.
     void receive() {
-        // On the heap: a driver that never completes a cancelled request
-        // may still write into it after the thread has gone.
-        OVERLAPPED& ov = *new OVERLAPPED{};
-        ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        auto& buffer = *new std::vector<unsigned char>;  // the same for what it reads into
+        Reading& r = *new Reading;
+        r.ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const DWORD gapMs = std::max<DWORD>(BurstGapMs, 30'000 / std::max(baudRate(), 1));
+        DWORD errors = 0, modem = 0;
+        GetCommModemStatus(handle_, &modem);
+        bool pending = false;  // the one-byte read
+        bool holding = false;  // bytes queued, the GUI thread not woken yet
+        ULONGLONG burstStart = 0;
         for (;;) {
-            if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) break;
-            DWORD mask = 0, n = 0;
-            ResetEvent(ov.hEvent);
-            if (!WaitCommEvent(handle_, &mask, &ov)) {
-                if (GetLastError() == ERROR_IO_PENDING) {
-                    Waited w = wait(ov, n);
-                    if (w == Waited::Stopped) break;
-                    // A wait that ended in an error (a purge can end it)
-                    // says nothing of the input: look at what is there.
-                    if (w == Waited::Failed) mask = EV_RXCHAR;
-                } else {
-                    // A driver that cannot wait for events: look for input
-                    // every few milliseconds instead.
-                    if (WaitForSingleObject(stop_, 5) == WAIT_OBJECT_0) break;
-                    mask = EV_RXCHAR;
+            DWORD got = 0;
+            if (!pending) {
+                ResetEvent(r.ov.hEvent);
+                if (!ReadFile(handle_, &r.first, 1, &got, &r.ov)) {
+                    if (GetLastError() != ERROR_IO_PENDING) {
+                        // The driver refuses (a device pulled out): try again
+                        // a little later.
+                        if (holding) wakeGui();
+                        holding = false;
+                        if (WaitForSingleObject(stop_, 5) == WAIT_OBJECT_0) break;
+                        continue;
+                    }
+                    pending = true;
                 }
             }
-            if (mask & EV_RXCHAR) {
-                if (!readAvailable(ov, buffer)) break;
-            }
-            DWORD status = mask & ~static_cast<DWORD>(EV_RXCHAR);
-            if (status) {
-                DWORD errors = 0;
-                ClearCommError(handle_, &errors, nullptr);
-                {
-                    std::lock_guard<std::mutex> lk(mutex_);
-                    statuses_.push_back(static_cast<int>(status | (errors << 16)));
+            if (pending) {
+                DWORD timeout = INFINITE;
+                if (holding) {
+                    ULONGLONG held = GetTickCount64() - burstStart;
+                    timeout = held >= BurstLimitMs ? 0 : std::min<DWORD>(gapMs, BurstLimitMs - static_cast<DWORD>(held));
                 }
-                PostMessageW(wake_, WM_SERIAL_STATUS, id_, 0);
+                HANDLE both[2] = {r.ov.hEvent, stop_};
+                DWORD w = WaitForMultipleObjects(2, both, FALSE, timeout);
+                if (w == WAIT_TIMEOUT) {  // the burst is over; the read stays pending
+                    wakeGui();
+                    holding = false;
+                    lookAtLine(errors, modem);
+                    continue;
+                }
+                if (w != WAIT_OBJECT_0) {
+                    cancel(r.ov);
+                    break;
+                }
+                pending = false;
+                // A read ended by a purge or the timeouts brings nothing.
+                if (!GetOverlappedResult(handle_, &r.ov, &got, FALSE)) got = 0;
             }
+            bool came = got == 1;
+            if (came) queueBytes(&r.first, 1);
+            int more = readAvailable(r.ov, r.buffer, errors);
+            if (more < 0) break;
+            if ((came || more > 0) && !holding) {
+                holding = true;
+                burstStart = GetTickCount64();
+            }
+            if (holding && GetTickCount64() - burstStart >= BurstLimitMs) {  // a line that never falls quiet
+                wakeGui();
+                holding = false;
+            }
+            if (!holding) lookAtLine(errors, modem);
         }
         if (!abandoned_) {
-            CloseHandle(ov.hEvent);
-            delete &ov;
-            delete &buffer;
+            CloseHandle(r.ov.hEvent);
+            delete &r;
         }
         abandoned_ = false;
     }
+    static constexpr DWORD BurstGapMs = 5;
+    static constexpr DWORD BurstLimitMs = 100;
+
+    // Raises a status event for line errors (taken by every ClearCommError
+    // since the last look) and modem lines that changed.
+    void lookAtLine(DWORD& errors, DWORD& modem) {
+        DWORD more = 0, now = 0;
+        ClearCommError(handle_, &more, nullptr);
+        errors |= more;
+        DWORD status = 0;
+        if (GetCommModemStatus(handle_, &now)) {
+            DWORD changed = now ^ modem;
+            modem = now;
+            if (changed & MS_CTS_ON) status |= EV_CTS;
+            if (changed & MS_DSR_ON) status |= EV_DSR;
+            if (changed & MS_RLSD_ON) status |= EV_RLSD;
+            if (changed & MS_RING_ON) status |= EV_RING;
+        }
+        if (errors & CE_BREAK) status |= EV_BREAK;
+        if (errors & ~static_cast<DWORD>(CE_BREAK)) status |= EV_ERR;
+        if (!status) return;
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            statuses_.push_back(static_cast<int>(status | (errors << 16)));
+        }
+        errors = 0;
+        PostMessageW(wake_, WM_SERIAL_STATUS, id_, 0);
+    }
 
     // Takes the bytes the driver holds, as many as it counted in one read,
-    // queues them one by one and wakes the GUI thread for each batch: on a
-    // line that never falls silent (continuous transmission) the driver is
-    // seldom empty, and the bytes must not wait for that. A read per byte
-    // costs a round of the driver for each; under Wine that alone took a
-    // fifth of a core at 9600 bit/s. False on stop.
-    bool readAvailable(OVERLAPPED& ov, std::vector<unsigned char>& buffer) {
-        for (;;) {
-            DWORD errors = 0;
+    // until it holds none or a few reads were made (a flood never lets it
+    // fall empty). The number of bytes taken; -1 on stop. Line errors the
+    // driver reported meanwhile are added to errors.
+    int readAvailable(OVERLAPPED& ov, std::vector<unsigned char>& buffer, DWORD& errors) {
+        int taken = 0;
+        for (int round = 0; round < 8; ++round) {
+            if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return -1;
+            DWORD more = 0;
             COMSTAT stat{};
-            if (!ClearCommError(handle_, &errors, &stat) || stat.cbInQue == 0) break;
+            if (!ClearCommError(handle_, &more, &stat)) break;
+            errors |= more;
+            if (stat.cbInQue == 0) break;
             buffer.resize(stat.cbInQue);
             DWORD got = 0;
             bool stopped = false;
@@ -220,17 +303,32 @@ private:
                 if (GetLastError() != ERROR_IO_PENDING) break;
                 stopped = !waitRead(ov, got);
             }
-            if (got > 0) {
-                {
-                    std::lock_guard<std::mutex> lk(mutex_);
-                    queue_.insert(queue_.end(), buffer.begin(), buffer.begin() + got);
-                }
-                PostMessageW(wake_, WM_SERIAL_DATA, id_, 0);
-            }
-            if (stopped) return false;
+            if (got > 0) queueBytes(buffer.data(), got);
+            taken += static_cast<int>(got);
+            if (stopped) return -1;
             if (got == 0) break;
         }
-        return true;
+        return taken;
+    }
+
+    // Queues received bytes, dropping what does not fit (an overrun).
+    void queueBytes(const unsigned char* bytes, size_t n) {
+        std::lock_guard<std::mutex> lk(mutex_);
+        size_t room = ReceiveQueueLimit - std::min(queue_.size(), ReceiveQueueLimit);
+        size_t taken = std::min(n, room);
+        queue_.insert(queue_.end(), bytes, bytes + taken);
+        overrun_ += n - taken;
+    }
+
+    // Hands the queued bytes over: wakes the GUI thread unless a wake-up or
+    // the next batch's timer is on its way.
+    void wakeGui() {
+        {
+            std::lock_guard<std::mutex> lk(mutex_);
+            if (wakePending_) return;
+            wakePending_ = true;
+        }
+        PostMessageW(wake_, WM_SERIAL_DATA, id_, 0);
     }
 
     HWND wake_;
@@ -240,7 +338,9 @@ private:
     std::thread receiver_;
     bool abandoned_ = false;  // receiver thread only
     std::mutex mutex_;
-    std::deque<int> queue_;
+    std::deque<unsigned char> queue_;  // at most ReceiveQueueLimit bytes
+    bool wakePending_ = false;  // a wake-up or the next batch's timer is on its way
+    std::atomic<uint64_t> overrun_{0};
     std::deque<int> statuses_;
 };
 

@@ -12,7 +12,10 @@ namespace {
 constexpr const wchar_t* MessageClass = L"BoardSuiteMessages";
 
 LRESULT CALLBACK MessageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SERIAL_DATA) {
+    // The wake-up of a serial port, or the timer of its next batch (the
+    // port's id is the timer's).
+    if (msg == WM_SERIAL_DATA || msg == WM_TIMER) {
+        if (msg == WM_TIMER) KillTimer(h, wp);
         DeliverSerial(wp);
         return 0;
     }

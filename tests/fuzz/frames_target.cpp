@@ -1,8 +1,8 @@
 // Fuzz target: byte streams from the board. The tool is started once, with
 // a device on COM1 and the port open; every input then goes through the
-// data-arrival handler twice: byte by byte on the program thread, and over
-// the line from the device, so the port's receive queue and the event loop
-// deliver it as well. Nothing may crash, hang or grow without bound.
+// data-arrival handler twice: byte by byte on the program thread as one
+// batch, and over the line from the device, so the port's receive queue and
+// the event loop deliver it as well. Nothing may crash, hang or grow without bound.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     b.session->onProgramThread([&] {
         for (unsigned char c : bytes) boardtool::ByteArrived(*b.tool, c);
+        boardtool::BatchArrived(*b.tool);
     });
     CheckInvariants(b);
 

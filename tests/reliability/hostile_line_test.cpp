@@ -180,6 +180,74 @@ TEST_F(HostileLine, ToolStaysSaneAndClosable) {
     }
 }
 
+// A device that sends far faster than the tool takes bytes, as a USB adapter
+// that ignores the baud rate can: 8 MiB of weight frames at 2 MiB/s, while
+// handling a byte takes the tool 1 us (about 1 MiB/s). The receiver holds at
+// most its limit and drops the rest as an overrun; the polls go out on time;
+// a click of the user is handled within about one batch's time, during the
+// flood and right after it; the tool works off what waits within its limit's
+// time and can be closed as usual.
+TEST_F(HostileLine, FloodFasterThanTheToolTakesBytes) {
+    startAndOpen();
+    session->advance(3000);  // the open sequence and its report
+    const size_t floodBytes = 8u << 20;
+    const int64_t floodRate = 2 << 20, floodMs = 4000;
+    std::string flood;
+    flood.reserve(floodBytes + 17);
+    for (int i = 0; flood.size() < floodBytes; ++i) {
+        char w[9];
+        std::snprintf(w, sizeof w, "+%07d", i % 10'000'000);
+        flood += WeightFrame(w, "kg", "110");
+    }
+    flood.resize(floodBytes - floodBytes % 17);
+
+    // A click every 250 ms from the flood's start until a second after it;
+    // each notes how long after the user's click its handler ran.
+    const int64_t start = machine.nowMicros;
+    std::vector<int64_t> clickDelays;
+    for (int64_t t = 250; t <= floodMs + 1000; t += 250) {
+        int64_t at = start + t * 1000;
+        machine.at(at, [this, at, &clickDelays] {
+            clickDelays.push_back(machine.nowMicros - at);
+            tool().ResetTestButton.Clicked();
+        });
+    }
+    machine.byteHandlingMicros = 1;
+    session->onProgramThread([&] { device.link->toPcAtRate(flood, floodRate); });
+    session->advance(static_cast<int>(floodMs) + 1500);
+    machine.byteHandlingMicros = 0;
+    ASSERT_TRUE(session->running());
+
+    // Memory: what waited for the tool never passed the limit; the rest
+    // was dropped and counted.
+    EXPECT_LE(machine.serialQueuePeak[1], platform::ReceiveQueueLimit);
+    EXPECT_GT(tool().BoardPort->overrunBytes(), floodBytes / 4);
+    EXPECT_LE(get<platform::Control>("ReceiveBox").text().size(), platform::MemoKeepLimit);
+
+    // Polls on time: no gap between two polls over 200 ms and a batch.
+    std::vector<int64_t> polls;
+    for (const headless::WrittenBytes& w : machine.serialWritten[1])
+        if (w.atMicros >= start && w.bytes == "P") polls.push_back(w.atMicros);
+    ASSERT_GE(polls.size(), static_cast<size_t>((floodMs + 1500) / 200 - 1));
+    for (size_t i = 1; i < polls.size(); ++i)
+        EXPECT_LE(polls[i] - polls[i - 1], 200'000 + 2 * static_cast<int64_t>(platform::ReceiveBatchLimit))
+            << "poll " << i << " at " << (polls[i] - start) / 1000 << " ms";
+
+    // The window answers: every click within two batches' time.
+    ASSERT_EQ(clickDelays.size(), static_cast<size_t>((floodMs + 1000) / 250));
+    for (size_t i = 0; i < clickDelays.size(); ++i)
+        EXPECT_LE(clickDelays[i], 2 * static_cast<int64_t>(platform::ReceiveBatchLimit))
+            << "click " << i << " at " << 250 * (i + 1) << " ms";
+
+    // Nothing is left to work off, and the tool shows a weight of the flood.
+    std::string shown = text("WeightDisplay");
+    EXPECT_TRUE(!shown.empty() && shown.find_first_not_of("0123456789") == std::string::npos) << shown;
+    int64_t good = tool().GoodCount;
+    session->advance(1000);
+    EXPECT_EQ(tool().GoodCount, good);
+    closeEverything();
+}
+
 // Unplugged while open, at several moments: the tool keeps running and
 // counting unanswered polls, the user closes the port, a reopen with the
 // device still gone fails with the usual box, and once it is back the

@@ -1,10 +1,29 @@
 // The serial port as the programs use it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace platform {
+
+// The receiver keeps at most this many bytes that the GUI thread has not
+// taken yet. Past it, arriving bytes are dropped and counted, as a UART
+// drops what overruns its buffer: a device that sends faster than the
+// program handles bytes (a USB adapter ignores the baud rate) cannot fill
+// the memory, and what waits is worked off within about a second (the tool
+// handles some 15 KiB of weight frames a second under Wine). The limit
+// holds 17 s of a line at 9600 bit/s, the tool's fastest rate, far more
+// than arrives during its longest blocking pause (under a second).
+inline constexpr size_t ReceiveQueueLimit = 16 * 1024;
+
+// One delivery to the GUI thread hands over at most this many bytes (a
+// batch): 30 weight frames, which the tool handles in a few tens of
+// milliseconds under Wine. When more wait, the rest follows after the
+// input, painting and timers that are due, so a flood cannot hold the
+// window or the polls.
+inline constexpr size_t ReceiveBatchLimit = 512;
 
 class SerialPort {
 public:
@@ -32,8 +51,17 @@ public:
 
     // Raised on the GUI thread once per received byte, in arrival order.
     std::function<void(int byte)> DataArrived;
+    // Raised on the GUI thread after the DataArrived events of one batch:
+    // the bytes the receiver held when the delivery began, at most
+    // ReceiveBatchLimit of them. What a handler makes of a batch (lines of
+    // a log) can be shown once, here.
+    std::function<void()> BatchDelivered;
     // Line errors and modem-line changes.
     std::function<void(int status)> StatusChanged;
+
+    // Received bytes dropped since the open because ReceiveQueueLimit bytes
+    // were waiting for the GUI thread.
+    virtual uint64_t overrunBytes() const = 0;
 
 private:
     int portNumber_ = 1;

@@ -125,23 +125,37 @@ public:
 inline constexpr size_t MemoKeepLimit = 30000;
 inline constexpr size_t MemoKeepAfterTrim = 20000;
 
-// How many leading characters of a log to drop: none while it is within
-// MemoKeepLimit, else up to and including the first line end at or after
-// the last MemoKeepAfterTrim characters (those characters themselves when
-// they hold no line end). For the GBK text of the headless backend and the
-// wide text of a Windows edit box alike.
+// How many leading characters of a log to drop once the text from
+// `appended` on has been appended to it: the trims it would have made had
+// each line of the appended part (up to and including its line end, the
+// rest as a last piece) been appended on its own. A batch of lines appended
+// at once thus leaves the log as appending them one by one did. One trim
+// drops nothing while the log is within MemoKeepLimit, else up to and
+// including the first line end at or after its last MemoKeepAfterTrim
+// characters (those characters themselves when they hold no line end). For
+// the GBK text of the headless backend and the wide text of a Windows edit
+// box alike.
 template <class String>
-size_t MemoTrimCount(const String& text) {
-    if (text.size() <= MemoKeepLimit) return 0;
-    size_t keepFrom = text.size() - MemoKeepAfterTrim;
-    size_t end = text.find(typename String::value_type('\n'), keepFrom);
-    return end == String::npos ? keepFrom : end + 1;
+size_t MemoTrimCount(const String& text, size_t appended) {
+    const auto lineEnd = typename String::value_type('\n');
+    size_t start = 0;
+    size_t end = appended < text.size() ? appended : text.size();
+    do {
+        size_t next = text.find(lineEnd, end);
+        end = next == String::npos ? text.size() : next + 1;
+        if (end - start > MemoKeepLimit) {
+            size_t keepFrom = end - MemoKeepAfterTrim;
+            size_t cut = text.find(lineEnd, keepFrom);
+            start = cut == String::npos || cut >= end ? keepFrom : cut + 1;
+        }
+    } while (end < text.size());
+    return start;
 }
 
 class Edit : public virtual Control {
 public:
     // Appends text at the end and scrolls to it (multi-line boxes), trimming
-    // the start as MemoKeepLimit says.
+    // the start as MemoKeepLimit says; text of several lines is one edit.
     virtual void append(const Text& text) = 0;
     virtual int maxLength() const = 0;
     // Raised for each key the user presses, before it is typed; returning

@@ -151,6 +151,29 @@ TEST_F(Controls, LongLogKeepsItsNewestLines) {
     EXPECT_GT(SendMessageW(ControlWindow(*w, "Log"), EM_GETFIRSTVISIBLELINE, 0, 0), 1000);
 }
 
+// Lines appended many at a time leave the box as appending them one by one
+// did, trims included (one batch is longer than the whole box), and the box
+// is shown again after each edit.
+TEST_F(Controls, BatchOfLinesShowsWhatLineByLineAppendsShow) {
+    auto& log = w->get<Edit>("Log");
+    std::vector<Text> lines;  // about 100 characters each
+    for (int i = 0; i < 900; ++i)
+        lines.push_back("第" + std::to_string(i) + "行 " + Text(80 + i % 13, static_cast<char>('a' + i % 26)) + "kg\r\n");
+    for (const Text& l : lines) log.append(l);
+    Text oneByOne = log.text();
+    log.setText("");
+    const size_t batches[] = {1, 2, 40, 100, 3, 350, 1, 150, 253};
+    size_t at = 0;
+    for (size_t n : batches) {
+        Text batch;
+        for (size_t i = at; i < at + n && i < lines.size(); ++i) batch += lines[i];
+        at += n;
+        log.append(batch);
+        EXPECT_TRUE(IsWindowVisible(ControlWindow(*w, "Log"))) << "after " << at << " lines";
+    }
+    EXPECT_EQ(log.text(), oneByOne);
+}
+
 TEST_F(Controls, GroupBoxDisablesItsChildren) {
     auto& group = w->get<GroupBox>("Group");
     auto& inner = w->get<Button>("Inner");

@@ -110,9 +110,12 @@ public:
 class HEdit : public HControl, public platform::Edit {
 public:
     void append(const Text& t) override {
+        size_t appended = text_.size();
         text_ += t;
-        text_.erase(0, platform::MemoTrimCount(text_));
+        text_.erase(0, platform::MemoTrimCount(text_, appended));
+        ++appends;
     }
+    int appends = 0;  // edits by append, for the checks of a test
     int maxLength() const override { return maxLength_; }
     int maxLength_ = 0;
 };

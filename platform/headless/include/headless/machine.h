@@ -41,6 +41,9 @@ public:
     // Sends bytes to the PC, starting after delayMicros; each byte takes
     // the time of ten bits at the port's rate.
     virtual void toPc(const std::string& bytes, int64_t delayMicros = 0) = 0;
+    // Sends bytes at this many a second whatever the port's rate, as a USB
+    // serial adapter does.
+    virtual void toPcAtRate(const std::string& bytes, int64_t bytesPerSecond, int64_t delayMicros = 0) = 0;
     virtual int baud() const = 0;
     virtual int64_t nowMicros() const = 0;
 };
@@ -147,6 +150,11 @@ public:
     std::map<int, uint64_t> serialPlugs;  // attaches and detaches of each port number
     // Everything the PC wrote to a port, with the time it was written.
     std::map<int, std::vector<WrittenBytes>> serialWritten;
+    // The most received bytes each port held for the program at once.
+    std::map<int, size_t> serialQueuePeak;
+    // The program's time to handle one received byte: the clock moves on
+    // by this much for every byte delivered (0: handling takes no time).
+    int64_t byteHandlingMicros = 0;
     std::string writtenTo(int portNumber) const;  // all bytes, concatenated
 
     // --- clock ------------------------------------------------------------
