@@ -119,6 +119,7 @@ public:
     bool removeFolder(const Text& path) override {
         std::string host = m_.hostPath(path);
         std::error_code ec;
+        if (host == m_.hostPath(m_.currentDirectory)) return false;
         if (!fs::is_directory(host, ec) || !fs::is_empty(host, ec)) return false;
         return fs::remove(host, ec);
     }
@@ -140,15 +141,22 @@ public:
     bool deleteFile(const Text& path) override {
         std::string host = m_.hostPath(path);
         std::error_code ec;
-        if (!fs::is_regular_file(host, ec) || busy(host)) return false;
+        if (!fs::is_regular_file(host, ec) || busy(host) || host == runningImage()) return false;
         return fs::remove(host, ec);
     }
     bool replaceFile(const Text& from, const Text& to) override {
         std::string src = m_.hostPath(from), dst = m_.hostPath(to);
         std::error_code ec;
+        // A move stays on its drive.
+        if (LowerAscii(m_.absolute(from).substr(0, 2)) != LowerAscii(m_.absolute(to).substr(0, 2))) return false;
         if (!fs::is_regular_file(src, ec) || busy(src) || busy(dst)) return false;
         fs::rename(src, dst, ec);
         return !ec;
+    }
+    bool deleteAtRestart(const Text& path) override {
+        if (!exists(path)) return false;
+        m_.deleteAtRestart.push_back(m_.absolute(path));
+        return true;
     }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
@@ -186,6 +194,7 @@ public:
     bool failsWrite(const Text& path) const { return m_.failWrite && m_.failWrite(path); }
 
 private:
+    std::string runningImage() const { return m_.hostPath(JoinPath(m_.runDirectory, m_.programFile)); }
     bool busy(const std::string& host) {
         auto it = sharing_.find(host);
         bool open = it != sharing_.end() && (it->second.readers > 0 || it->second.writers > 0);

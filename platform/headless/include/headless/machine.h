@@ -103,6 +103,11 @@ public:
     // to it lands here, under the device's name in upper case ("COM1"), and
     // no file is made. No folder of such a name can be made.
     std::map<Text, std::string> deviceWritten;
+    // As on Windows, the running program's own file (runDirectory +
+    // programFile) can be moved within its drive but not deleted, and the
+    // current directory cannot be removed.
+    // Files and folders the system is to delete when it next starts.
+    std::vector<Text> deleteAtRestart;
 
     // --- registry -------------------------------------------------------
     struct Key {
