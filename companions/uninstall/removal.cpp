@@ -125,14 +125,20 @@ Text CleanupCommand(const LastStep& left, const Text& windowsDirectory) {
     // A full path: never a cmd.exe that lies in the folder being removed.
     Text cmd = "cmd.exe";
     if (!windowsDirectory.empty()) cmd = "\"" + JoinPath(windowsDirectory, "system32\\cmd.exe") + "\"";
-    const Text& last = left.folders.empty() ? left.files.back() : left.folders.back();
-    Text steps;
-    for (const Text& f : left.files) steps += "del /f /q \"" + f + "\" 2>nul & ";
-    for (const Text& d : left.folders) steps += "rd \"" + d + "\" 2>nul & ";
-    // Until the last of them is gone: a file of a program that is still
-    // ending cannot be deleted yet.
-    return cmd + " /s /c \"for /l %i in (1,1,30) do @if exist \"" + last + "\" (" + steps + "if exist \"" + last +
-           "\" ping -n 2 127.0.0.1 >nul)\"";
+    // Each file, then the folders (inner first), tried again after a pause
+    // of a second while it is there: the file of a program that is still
+    // ending cannot be deleted yet, nor a folder another program stands in.
+    auto retried = [](const Text& steps, const Text& until) {
+        return "(for /l %i in (1,1,30) do (" + steps + "if exist \"" + until + "\" ping -n 2 127.0.0.1 >nul))";
+    };
+    std::vector<Text> loops;
+    for (const Text& f : left.files) loops.push_back(retried("del /f /q \"" + f + "\" 2>nul & ", f));
+    Text rd;
+    for (const Text& d : left.folders) rd += "rd \"" + d + "\" 2>nul & ";
+    if (!left.folders.empty()) loops.push_back(retried(rd, left.folders.back()));
+    Text line;
+    for (const Text& loop : loops) line += (line.empty() ? "" : " & ") + loop;
+    return cmd + " /s /c \"" + line + "\"";
 }
 
 }  // namespace uninstall

@@ -46,7 +46,7 @@ struct LastStep {
 LastStep RemoveScheduled(platform::Files& files, const Removal& removal, const Text& parked);
 
 // The command that deletes what the last step left, once the uninstaller
-// has ended: it tries again every second for half a minute, run by the
+// has ended: it tries each again every second for half a minute, run by the
 // command interpreter of the Windows directory; empty when nothing is left.
 Text CleanupCommand(const LastStep& left, const Text& windowsDirectory);
 

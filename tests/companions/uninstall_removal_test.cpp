@@ -44,8 +44,8 @@ TEST_F(RemovalTest, FoldersHoldingOnlyTheUninstallersFilesGoAfterIt) {
     EXPECT_EQ(m.readFile("C:\\WINDOWS\\Temp\\u.tmp"), "MZ");
     EXPECT_EQ(m.deleteAtRestart, std::vector<Text>{"C:\\WINDOWS\\Temp\\u.tmp"});
     EXPECT_EQ(uninstall::CleanupCommand(left, "C:\\WINDOWS"),
-              "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"for /l %i in (1,1,30) do @if exist \"C:\\WINDOWS\\Temp\\u.tmp\" "
-              "(del /f /q \"C:\\WINDOWS\\Temp\\u.tmp\" 2>nul & if exist \"C:\\WINDOWS\\Temp\\u.tmp\" ping -n 2 127.0.0.1 >nul)\"");
+              "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"C:\\WINDOWS\\Temp\\u.tmp\" "
+              "2>nul & if exist \"C:\\WINDOWS\\Temp\\u.tmp\" ping -n 2 127.0.0.1 >nul))\"");
 }
 
 TEST_F(RemovalTest, TheInstallationFolderGoesWithTheUninstallerThoughTheRecordDoesNotNameIt) {

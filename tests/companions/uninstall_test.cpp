@@ -79,8 +79,8 @@ protected:
     // The running uninstaller's file, moved out of its folder.
     const Text Parked = "C:\\WINDOWS\\Temp\\uninstall-1796983200.tmp";
     Text cleanupOf(const Text& last) {
-        return "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"for /l %i in (1,1,30) do @if exist \"" + last + "\" (del /f /q \"" +
-               last + "\" 2>nul & if exist \"" + last + "\" ping -n 2 127.0.0.1 >nul)\"";
+        return "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"" + last +
+               "\" 2>nul & if exist \"" + last + "\" ping -n 2 127.0.0.1 >nul))\"";
     }
 
     headless::Machine m;
@@ -193,8 +193,9 @@ TEST_F(Uninstall, WhatTheLastStepCannotRemoveGoesWhenTheSystemNextStarts) {
     EXPECT_EQ(m.deleteAtRestart, (std::vector<Text>{I + "\\uninstall.exe", I}));
     ASSERT_EQ(m.started.size(), 1u);
     EXPECT_EQ(m.started[0].commandLine,
-              "\"E:\\WINDOWS\\system32\\cmd.exe\" /s /c \"for /l %i in (1,1,30) do @if exist \"" + I + "\" (del /f /q \"" + I +
-                  "\\uninstall.exe\" 2>nul & rd \"" + I + "\" 2>nul & if exist \"" + I + "\" ping -n 2 127.0.0.1 >nul)\"");
+              "\"E:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"" + I +
+                  "\\uninstall.exe\" 2>nul & if exist \"" + I + "\\uninstall.exe\" ping -n 2 127.0.0.1 >nul)) & "
+                  "(for /l %i in (1,1,30) do (rd \"" + I + "\" 2>nul & if exist \"" + I + "\" ping -n 2 127.0.0.1 >nul))\"");
 }
 
 TEST_F(Uninstall, AComponentThatCannotBeUnregisteredIsReported) {
