@@ -2,6 +2,8 @@
 // before the first file is written: the payload's names are read ahead of
 // the copying, and the menu entries with them. The copy loop checks each
 // name once more as it writes it.
+#include <algorithm>
+
 #include "engine.h"
 #include "formats/uninstall_record.h"
 

@@ -97,8 +97,8 @@ TEST_F(HostileRecord, PlantedEntriesAreLeftAloneAndListed) {
     for (const Text& f : Outside) EXPECT_EQ(m.readFile(f), "keep") << f;
     EXPECT_TRUE(m.folderExists(P)) << "the Programs folder itself";
     EXPECT_TRUE(m.folderExists(Desktop));
-    EXPECT_TRUE(m.keyExists(Hive::LocalMachine, OtherKey));
-    EXPECT_EQ(m.value(Hive::LocalMachine, OtherKey, "DisplayName")->text, "Other");
+    auto other = m.value(Hive::LocalMachine, OtherKey, "DisplayName");
+    EXPECT_TRUE(other && other->text == "Other") << "another product's uninstall entry";
     // The product is gone all the same.
     EXPECT_FALSE(m.folderExists(I));
     EXPECT_FALSE(m.folderExists(P + "\\Demo"));
