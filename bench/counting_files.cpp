@@ -42,6 +42,7 @@ public:
     }
     bool deleteFile(const Text& p) override { return inner_.deleteFile(p); }
     bool replaceFile(const Text& from, const Text& to) override { return inner_.replaceFile(from, to); }
+    bool deleteAtRestart(const Text& p) override { return inner_.deleteAtRestart(p); }
     std::unique_ptr<File> openRead(const Text& p, OpenResult* result) override {
         std::unique_ptr<File> f = inner_.openRead(p, result);
         if (!f) return f;

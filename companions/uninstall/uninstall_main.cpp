@@ -1,6 +1,9 @@
 #include "uninstall_main.h"
 
+#include <algorithm>
+
 #include "components.h"
+#include "places.h"
 #include "removal.h"
 #include "reg_plan.h"
 #include "uninstall_record.h"
@@ -14,114 +17,191 @@ using platform::Buttons;
 using platform::Icon;
 
 const char* const Caption = "Uninstall";
+// Lines of paths in the final message, over all of its lists.
 constexpr size_t MostLinesShown = 30;
 
 using platform::JoinPath;
 namespace record = formats::record;
 
+// What the run found that the user must hear of.
+struct Report {
+    std::vector<Text> failures;   // named by the record, still there
+    std::vector<Text> leftovers;  // in the installation folder, not in the record
+    std::vector<Text> leftAlone;  // named by the record, not this product's to remove
+    bool recordWhole = true;
+};
+
 // The installed files are the record's entries inside the installation
 // folder that come before its uninstall.exe entry, in the order the
 // installer wrote them; the stored-file records come first among them, so
 // component number i is the i-th of these paths.
-Text ComponentPath(const UninstallRecord& rec, const Text& installDir, int number) {
-    Text folderKey = platform::LowerAscii(JoinPath(installDir, ""));
-    Text uninstaller = platform::LowerAscii(JoinPath(installDir, record::UninstallerName));
+Text ComponentPath(const UninstallRecord& rec, const Places& places, int number) {
+    Text uninstaller = platform::LowerAscii(JoinPath(places.installFolder, record::UninstallerName));
     int seen = 0;
     for (const Text& path : rec.uninstall) {
-        Text key = platform::LowerAscii(path);
-        if (key == uninstaller) break;
-        if (key.rfind(folderKey, 0) == 0 && ++seen == number) return path;
+        if (platform::LowerAscii(path) == uninstaller) break;
+        if (IsBelow(path, places.installFolder) && MayRemove(places, path) && ++seen == number) return path;
     }
     return "";
 }
 
-std::vector<Text> UnregisterComponents(platform::Services& s, const UninstallRecord& rec, const Text& installDir) {
-    std::vector<Text> failures;
+void UnregisterComponents(platform::Services& s, const UninstallRecord& rec, const Places& places, Report& report) {
     for (const auto& [number, name] : rec.ocx) {
-        Text path = ComponentPath(rec, installDir, number);
+        Text path = ComponentPath(rec, places, number);
         setupdll::ServerCall result = setupdll::ServerCall::NotLoaded;
         if (!path.empty() && s.files().exists(path))
             result = setupdll::CallServerEntry(s.libraries(), path, "DllUnregisterServer");
         if (result != setupdll::ServerCall::Done)
-            failures.push_back("component “" + name + "” (" + (path.empty() ? Text("no file recorded") : path) +
-                               "): not unregistered");
+            report.failures.push_back("component “" + name + "” (" +
+                                      (path.empty() ? Text("no file recorded") : path) + "): not unregistered");
     }
-    return failures;
 }
 
-std::vector<Text> DeleteUninstallEntries(platform::Services& s, const UninstallRecord& rec) {
-    std::vector<Text> failures;
+Text Unquoted(const Text& command) {
+    Text t = platform::TrimBlanks(command);
+    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+    return platform::LowerAscii(t);
+}
+
+// A product's own entry is the one that starts this uninstaller; one that
+// names another program's is left alone.
+void DeleteUninstallEntries(platform::Services& s, const UninstallRecord& rec, const Text& uninstaller,
+                            Report& report) {
+    auto& r = s.registry();
     for (const Text& key : rec.unreg) {
-        bool gone = IsProductUninstallKey(key) && s.registry().deleteKey(platform::Hive::LocalMachine, key);
-        if (!gone && IsProductUninstallKey(key)) {
-            // Not deleted: fine when there was nothing to delete.
-            auto& r = s.registry();
-            gone = !r.readString(platform::Hive::LocalMachine, key, record::UninstallString) &&
-                   !r.readString(platform::Hive::LocalMachine, key, record::DisplayName);
+        Text name = "registry key HKEY_LOCAL_MACHINE\\" + key;
+        if (!IsProductUninstallKey(key)) {
+            report.leftAlone.push_back(name);
+            continue;
         }
-        if (!gone) failures.push_back("registry key HKEY_LOCAL_MACHINE\\" + key);
+        auto command = r.readString(platform::Hive::LocalMachine, key, record::UninstallString);
+        if (!command) {
+            // Nothing to delete, or an entry that does not start this uninstaller.
+            if (r.readString(platform::Hive::LocalMachine, key, record::DisplayName)) report.leftAlone.push_back(name);
+            continue;
+        }
+        if (Unquoted(*command) != platform::LowerAscii(uninstaller))
+            report.leftAlone.push_back(name);
+        else if (!r.deleteKey(platform::Hive::LocalMachine, key))
+            report.failures.push_back(name);
     }
-    return failures;
 }
 
-Text FailureList(const std::vector<Text>& lines) {
+// The paths of a list, at most `budget` lines of them over the message.
+Text PathList(const std::vector<Text>& lines, size_t& budget) {
     Text list;
-    for (size_t i = 0; i < lines.size() && i < MostLinesShown; ++i) list += "\r\n" + lines[i];
-    if (lines.size() > MostLinesShown)
-        list += "\r\n… and " + std::to_string(lines.size() - MostLinesShown) + " more";
+    size_t shown = std::min(lines.size(), budget);
+    for (size_t i = 0; i < shown; ++i) list += "\r\n" + lines[i];
+    if (lines.size() > shown) list += "\r\n… and " + std::to_string(lines.size() - shown) + " more";
+    budget -= shown;
     return list;
+}
+
+Text FinalMessage(const Report& report, const Text& title, const Text& recordFile, const Text& installFolder,
+                  bool productGone) {
+    size_t budget = MostLinesShown;
+    std::vector<Text> paragraphs;
+    if (!report.recordWhole)
+        paragraphs.push_back("The uninstall record “" + recordFile +
+                             "” is incomplete: the installation did not finish, so “" + title +
+                             "” may not have been removed completely.");
+    if (!report.failures.empty())
+        paragraphs.push_back("“" + title + "” has been removed, except for the following, which could not be removed:\r\n" +
+                             PathList(report.failures, budget));
+    if (!report.leftovers.empty())
+        paragraphs.push_back("The following are still in “" + installFolder +
+                             "”; the uninstall record does not name them:\r\n" + PathList(report.leftovers, budget));
+    if (productGone && !report.leftAlone.empty())
+        paragraphs.push_back("“" + title + "” has been removed from this computer.");
+    if (!report.leftAlone.empty())
+        paragraphs.push_back("The uninstall record also names the following, which are not this program's to remove; "
+                             "they were left alone:\r\n" +
+                             PathList(report.leftAlone, budget));
+    if (!productGone)
+        paragraphs.push_back("The uninstaller and its record stay in “" + installFolder +
+                             "”, so that it can be run again.");
+    Text text;
+    for (const Text& p : paragraphs) text += (text.empty() ? "" : "\r\n\r\n") + p;
+    return text;
+}
+
+// A name on the Windows folder's drive for the running uninstaller's own
+// file, so that its folder can go at once.
+Text ParkingName(platform::Services& s, const Text& windows) {
+    if (windows.empty()) return "";
+    Text base = JoinPath(windows, "Temp\\uninstall-" + std::to_string(s.clock().dateTimeSeconds()));
+    Text name = base + ".tmp";
+    for (int n = 2; s.files().exists(name) && n < 100; ++n) name = base + "-" + std::to_string(n) + ".tmp";
+    return name;
 }
 
 }  // namespace
 
 int UninstallMain(platform::Services& s) {
     platform::Ui& ui = s.ui();
-    Text ownFolder = s.files().runDirectory();
+    Places places = FindPlaces(s);
+    const Text& ownFolder = places.installFolder;
     Text recordFile = JoinPath(ownFolder, record::FileName);
+    Text uninstaller = JoinPath(ownFolder, record::UninstallerName);
     if (!s.files().exists(recordFile)) {
         ui.messageBox(nullptr, "The uninstall record “" + recordFile + "” was not found, so nothing can be removed.",
                       Caption, Icon::Error, Buttons::Ok);
         return 1;
     }
-    UninstallRecord rec = ReadUninstallRecord(s.registry(), recordFile);
-    Text installDir = rec.installDir.empty() ? ownFolder : rec.installDir;
-    Text title = ProductTitle(rec, installDir);
+    std::optional<UninstallRecord> read = ReadUninstallRecord(s.files(), s.registry(), recordFile);
+    if (!read) {
+        ui.messageBox(nullptr,
+                      "The uninstall record “" + recordFile + "” is larger than " +
+                          std::to_string(MostRecordBytes >> 20) + " MB, more than any installation writes, so nothing was removed.",
+                      Caption, Icon::Error, Buttons::Ok);
+        return 1;
+    }
+    const UninstallRecord& rec = *read;
+    Text title = ProductTitle(rec, ownFolder);
 
     if (ui.messageBox(nullptr, "Do you want to remove “" + title + "” and all of its components from this computer？",
                       Caption, Icon::Question, Buttons::YesNo, 1) != Answer::Yes)
         return 2;
 
-    std::vector<Text> failures = UnregisterComponents(s, rec, installDir);
+    Report report;
+    UnregisterComponents(s, rec, places, report);
 
-    std::vector<Text> paths = rec.uninstall;
-    paths.insert(paths.end(), rec.reg.begin(), rec.reg.end());
-    if (!rec.linkFileName.empty()) paths.push_back(rec.linkFileName);
-    Removal removal = RemovePaths(s.files(), paths, {JoinPath(ownFolder, record::UninstallerName), recordFile});
-    failures.insert(failures.end(), removal.notRemoved.begin(), removal.notRemoved.end());
-
-    std::vector<Text> keyFailures = DeleteUninstallEntries(s, rec);
-    failures.insert(failures.end(), keyFailures.begin(), keyFailures.end());
+    // Only what lies in the product's own places is removed.
+    std::vector<Text> paths;
+    auto follow = [&](const Text& path) { (MayRemove(places, path) ? paths : report.leftAlone).push_back(path); };
+    for (const Text& p : rec.uninstall) follow(p);
+    for (const Text& p : rec.reg) follow(p);
+    if (!rec.linkFileName.empty()) follow(rec.linkFileName);
 
     Text windows = s.shell().windowsDirectory();
-    Text cleanup = CleanupCommand(removal, windows);
-    if (!cleanup.empty()) {
-        // Run outside every folder it removes.
-        if (!s.processes().start(cleanup, windows.empty() ? Text("C:\\") : windows)) {
-            failures.insert(failures.end(), removal.scheduledFiles.begin(), removal.scheduledFiles.end());
-            failures.insert(failures.end(), removal.scheduledFolders.begin(), removal.scheduledFolders.end());
-        }
+    Removal removal = RemovePaths(s.files(), paths, {uninstaller, recordFile},
+                                  OwnFolderMayGo(places, windows) ? ownFolder : Text());
+    report.failures.insert(report.failures.end(), removal.notRemoved.begin(), removal.notRemoved.end());
+    DeleteUninstallEntries(s, rec, uninstaller, report);
+    report.recordWhole = ListsItsOwnFiles(rec, uninstaller, recordFile);
+    report.leftovers = Leftovers(s.files(), ownFolder, removal, {uninstaller, recordFile});
+
+    // The uninstaller and its record go only with the rest of the product;
+    // otherwise they stay for another run.
+    bool productGone = report.failures.empty() && report.leftovers.empty() && report.recordWhole;
+    LastStep left;
+    if (productGone) {
+        s.files().setCurrentDirectory(windows.empty() ? Text("C:\\") : windows);
+        left = RemoveScheduled(s.files(), removal, ParkingName(s, windows));
     }
 
-    if (failures.empty()) {
+    if (productGone && report.leftAlone.empty()) {
         ui.messageBox(nullptr, "“" + title + "” has been removed from this computer.", Caption, Icon::Information,
                       Buttons::Ok);
-        return 0;
+    } else {
+        ui.messageBox(nullptr, FinalMessage(report, title, recordFile, ownFolder, productGone), Caption, Icon::Warning,
+                      Buttons::Ok);
     }
-    ui.messageBox(nullptr,
-                  "“" + title + "” has been removed, except for the following, which could not be removed:\r\n" +
-                      FailureList(failures),
-                  Caption, Icon::Warning, Buttons::Ok);
-    return 1;
+    // Started last, so that it finds this program ended or ending; what it
+    // cannot delete goes when the system next starts.
+    Text cleanup = CleanupCommand(left, windows);
+    if (!cleanup.empty()) s.processes().start(cleanup, windows.empty() ? Text("C:\\") : windows);
+    return productGone && report.leftAlone.empty() ? 0 : 1;
 }
 
 }  // namespace uninstall

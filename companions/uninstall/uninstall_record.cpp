@@ -17,10 +17,9 @@ bool IsNumber(const Text& t) {
 // in file order.
 std::vector<std::pair<Text, Text>> Section(const platform::Registry& r, const Text& file, const Text& section) {
     std::vector<std::pair<Text, Text>> numbered, other;
-    for (const Text& key : r.profileKeys(file, section)) {
-        auto v = r.readProfileString(file, section, key);
-        if (!v) continue;
-        (IsNumber(key) ? numbered : other).emplace_back(key, *v);
+    for (auto& [key, value] : r.profileSection(file, section)) {
+        Text k = platform::TrimBlanks(key);
+        (IsNumber(k) ? numbered : other).emplace_back(k, value);
     }
     std::stable_sort(numbered.begin(), numbered.end(),
                      [](const auto& a, const auto& b) { return std::atoi(a.first.c_str()) < std::atoi(b.first.c_str()); });
@@ -28,26 +27,44 @@ std::vector<std::pair<Text, Text>> Section(const platform::Registry& r, const Te
     return numbered;
 }
 
-std::vector<Text> Values(const platform::Registry& r, const Text& file, const Text& section) {
+std::vector<Text> Values(const std::vector<std::pair<Text, Text>>& section) {
     std::vector<Text> values;
-    for (auto& [key, value] : Section(r, file, section))
+    for (auto& [key, value] : section)
         if (!platform::TrimBlanks(value).empty()) values.push_back(value);
     return values;
 }
 
+// The first value of a key, as the system's reader finds it.
+Text Value(const std::vector<std::pair<Text, Text>>& section, const Text& key) {
+    for (auto& [k, value] : section)
+        if (platform::LowerAscii(k) == platform::LowerAscii(key)) return value;
+    return Text();
+}
+
 }  // namespace
 
-UninstallRecord ReadUninstallRecord(const platform::Registry& r, const Text& file) {
+std::optional<UninstallRecord> ReadUninstallRecord(platform::Files& files, const platform::Registry& r,
+                                                   const Text& file) {
+    if (auto f = files.openRead(file); f && f->size() > MostRecordBytes) return std::nullopt;
     UninstallRecord rec;
-    rec.title = r.readProfileString(file, record::Info, record::Title).value_or("");
-    rec.installDir = r.readProfileString(file, record::Info, record::InstallDir).value_or("");
-    rec.linkFileName = r.readProfileString(file, record::Info, record::LinkFileName).value_or("");
-    rec.uninstall = Values(r, file, record::Uninstall);
-    rec.reg = Values(r, file, record::Reg);
-    rec.unreg = Values(r, file, record::Unreg);
+    auto info = Section(r, file, record::Info);
+    rec.title = Value(info, record::Title);
+    rec.installDir = Value(info, record::InstallDir);
+    rec.linkFileName = Value(info, record::LinkFileName);
+    rec.uninstall = Values(Section(r, file, record::Uninstall));
+    rec.reg = Values(Section(r, file, record::Reg));
+    rec.unreg = Values(Section(r, file, record::Unreg));
     for (auto& [key, value] : Section(r, file, record::Ocx))
         if (IsNumber(key)) rec.ocx.emplace_back(std::atoi(key.c_str()), value);
     return rec;
+}
+
+bool ListsItsOwnFiles(const UninstallRecord& rec, const Text& uninstaller, const Text& recordFile) {
+    Text exe = platform::LowerAscii(uninstaller), ini = platform::LowerAscii(recordFile);
+    for (size_t i = 0; i + 1 < rec.uninstall.size(); ++i)
+        if (platform::LowerAscii(rec.uninstall[i]) == exe && platform::LowerAscii(rec.uninstall[i + 1]) == ini)
+            return true;
+    return false;
 }
 
 Text ProductTitle(const UninstallRecord& record, const Text& installDir) {

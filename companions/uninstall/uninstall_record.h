@@ -2,10 +2,13 @@
 // write it beside the uninstaller.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "formats/uninstall_record.h"
+#include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -23,7 +26,21 @@ struct UninstallRecord {
     std::vector<Text> unreg;      // [unreg]: keys under HKEY_LOCAL_MACHINE
 };
 
-UninstallRecord ReadUninstallRecord(const platform::Registry& registry, const Text& file);
+// The largest record the uninstaller reads: 16 MiB, over 100,000 paths of
+// 150 bytes. The system's profile reader takes a file whole, so a larger
+// one is not read at all.
+constexpr int64_t MostRecordBytes = int64_t{16} << 20;
+
+// The record, each section read in one pass; nullopt when the file is
+// larger than MostRecordBytes.
+std::optional<UninstallRecord> ReadUninstallRecord(platform::Files& files, const platform::Registry& registry,
+                                                   const Text& file);
+
+// The installer writes its uninstaller and the record itself as two entries
+// of [uninstall], one after the other, once every installed file is listed
+// and before the folders; a record without them was cut short (the
+// installation did not finish).
+bool ListsItsOwnFiles(const UninstallRecord& record, const Text& uninstaller, const Text& recordFile);
 
 // The name the uninstaller asks about: the title, else the product named by
 // the system's uninstall entry, else the installation folder's own name.

@@ -38,10 +38,30 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 // installer with the create-file or the write-file message.
 void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n);
 
+// The last part of a menu entry's link that marks the uninstall entry.
+inline const Text UninstallMarker = " 卸载文件 ";
+
 // A path inside the folder it is relative to: no root, no drive, no "..".
 bool StaysInside(const Text& relative);
-// Ends the installer when a menu entry would be made outside the Programs
-// folder; run before anything is written.
-void RefuseMenuOutside(Installer& app);
+// Every part of the path is a name Windows keeps as written and opens as a
+// file: no device name (CON, NUL, COM1, "nul.txt", ...), no dot or blank at
+// the end.
+bool NamesOnlyFiles(const Text& relative);
+
+// Why a name in the package is refused.
+enum class NameFault {
+    Outside,          // it leaves the folder it belongs in
+    NotAFileName,     // a device name, or one Windows would not keep as written
+    UninstallerFile,  // it would write the uninstaller or its record
+};
+[[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault);
+// The checks of a stored file's name, and of a tree entry's name (parent 0:
+// it lies in the installation folder itself). A refused name ends the
+// installer.
+void CheckStoredFileName(Installer& app, const Text& name);
+void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent);
+// Ends the installer when a menu entry or a payload name is refused; runs
+// before anything is written.
+void RefuseUnsafeNames(Installer& app);
 
 }  // namespace installer

@@ -6,16 +6,6 @@ namespace installer {
 
 using namespace platform;
 
-// A path inside the folder it is relative to: no root, no drive, no "..".
-bool StaysInside(const Text& relative) {
-    if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) return false;
-    if (FindFirstCharacter(relative, ':') != Text::npos) return false;
-    for (const Text& part : SplitCharacters(relative, '\\'))
-        for (const Text& piece : SplitCharacters(part, '/'))
-            if (piece == "..") return false;
-    return true;
-}
-
 namespace {
 
 using formats::package::EntryKindFolder;
@@ -55,14 +45,6 @@ private:
         if (bytes.size() != static_cast<size_t>(n)) PackageDamaged(app_);
         return bytes;
     }
-    [[noreturn]] void refuseOutside(const Text& name) {
-        FatalError(app_, "数据文件“" + app_.package.PackagePath + "”中的路径“" + name +
-                             "”不在安装目录内!");
-    }
-    void mustStayInside(const Text& name) {
-        if (!StaysInside(name)) refuseOutside(name);
-    }
-
     // Pending events run once and a stop request is answered. false: the
     // user quit; the package is closed before the program's end deletes it.
     bool goOn() {
@@ -80,7 +62,7 @@ private:
             int32_t paramLength = length();
             Text param = CutAtZero(run(paramLength));
             int32_t size = number();
-            mustStayInside(name);
+            CheckStoredFileName(app_, name);
 
             Text destination = app_.InstallFolder + name;
             lists_.InstalledFiles.push_back(destination);
@@ -111,10 +93,7 @@ private:
             Text name = CutAtZero(run(length()));
             // A parent must be an earlier entry, so the walk up ends.
             if (parent < 0 || parent >= i) PackageMalformed(app_);
-            // An entry's name is one path part of its own.
-            if (FindFirstCharacter(name, '\\') != Text::npos ||
-                FindFirstCharacter(name, '/') != Text::npos || !StaysInside(name))
-                refuseOutside(name);
+            CheckTreeEntryName(app_, name, parent);
             names.push_back(name);
             parents.push_back(parent);
 

@@ -25,7 +25,7 @@ void BuildFolderChain(Files& files, const Text& folder, std::vector<Text>& creat
 
 SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view) {
     app.InstallFolder = folder;
-    RefuseMenuOutside(app);
+    RefuseUnsafeNames(app);
     view.copyingBegins();
 
     SetupLists lists;

@@ -27,8 +27,8 @@ enum class SetupOutcome {
 };
 
 // folder: the destination as typed, without blanks around it and without
-// a trailing "\", not empty. Refuses a package whose menu entries leave the
-// Programs folder before anything is written.
+// a trailing "\", not empty. Refuses a package whose menu entries or payload
+// names would write where they must not, before anything is written.
 SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view);
 
 // The Finish button's start of the installed program, when there is one:

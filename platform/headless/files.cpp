@@ -1,4 +1,5 @@
 // The sandbox disk: Windows paths mapped into a folder of the host.
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,6 +19,35 @@ struct Sharing {
 };
 
 class HeadlessFiles;
+
+// The device a path opens, in upper case ("COM1" for "D:\x\com1.txt");
+// empty when it names a file.
+Text DeviceOf(const Text& path) {
+    Text last = PathLastPart(path);
+    if (!IsDeviceName(last)) return Text();
+    Text device = last.substr(0, last.find('.'));
+    while (!device.empty() && device.back() == ' ') device.pop_back();
+    for (char& c : device) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return device;
+}
+
+// A device opened through a file path: takes every byte, reads nothing.
+class DeviceFile : public File {
+public:
+    explicit DeviceFile(std::string& sink) : sink_(sink) {}
+    size_t read(void*, size_t) override { return 0; }
+    bool write(const void* data, size_t n) override {
+        sink_.append(static_cast<const char*>(data), n);
+        return true;
+    }
+    bool seek(int64_t) override { return true; }
+    int64_t position() const override { return 0; }
+    int64_t size() const override { return 0; }
+    bool flush() override { return true; }
+
+private:
+    std::string& sink_;
+};
 
 class HFile : public File {
 public:
@@ -81,6 +111,7 @@ public:
     }
 
     bool createFolder(const Text& path) override {
+        if (!DeviceOf(path).empty()) return false;
         std::string host = m_.hostPath(path);
         std::error_code ec;
         if (!fs::is_directory(fs::path(host).parent_path(), ec)) return false;
@@ -89,12 +120,18 @@ public:
     bool removeFolder(const Text& path) override {
         std::string host = m_.hostPath(path);
         std::error_code ec;
+        if (host == m_.hostPath(m_.currentDirectory)) return false;
         if (!fs::is_directory(host, ec) || !fs::is_empty(host, ec)) return false;
         return fs::remove(host, ec);
     }
     bool copyFile(const Text& from, const Text& to, bool replace) override {
         std::string src = m_.hostPath(from), dst = m_.hostPath(to);
         std::error_code ec;
+        if (Text device = DeviceOf(to); !device.empty()) {
+            auto bytes = m_.readFile(from);
+            if (bytes) m_.deviceWritten[device] += *bytes;
+            return bytes.has_value();
+        }
         if (!fs::is_regular_file(src, ec) || fs::is_directory(dst, ec)) return false;
         if (!replace && fs::exists(dst, ec)) return false;
         if (busy(dst) || m_.lockedHostPaths.count(src)) return false;
@@ -105,15 +142,22 @@ public:
     bool deleteFile(const Text& path) override {
         std::string host = m_.hostPath(path);
         std::error_code ec;
-        if (!fs::is_regular_file(host, ec) || busy(host)) return false;
+        if (!fs::is_regular_file(host, ec) || busy(host) || host == runningImage()) return false;
         return fs::remove(host, ec);
     }
     bool replaceFile(const Text& from, const Text& to) override {
         std::string src = m_.hostPath(from), dst = m_.hostPath(to);
         std::error_code ec;
+        // A move stays on its drive.
+        if (LowerAscii(m_.absolute(from).substr(0, 2)) != LowerAscii(m_.absolute(to).substr(0, 2))) return false;
         if (!fs::is_regular_file(src, ec) || busy(src) || busy(dst)) return false;
         fs::rename(src, dst, ec);
         return !ec;
+    }
+    bool deleteAtRestart(const Text& path) override {
+        if (!exists(path)) return false;
+        m_.deleteAtRestart.push_back(m_.absolute(path));
+        return true;
     }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
@@ -131,6 +175,8 @@ public:
     }
 
     std::unique_ptr<File> create(const Text& path) override {
+        if (Text device = DeviceOf(path); !device.empty())
+            return std::make_unique<DeviceFile>(m_.deviceWritten[device]);
         std::string host = m_.hostPath(path);
         std::error_code ec;
         if (path.empty() || busy(host) || fs::is_directory(host, ec)) return nullptr;
@@ -149,6 +195,7 @@ public:
     bool failsWrite(const Text& path) const { return m_.failWrite && m_.failWrite(path); }
 
 private:
+    std::string runningImage() const { return m_.hostPath(JoinPath(m_.runDirectory, m_.programFile)); }
     bool busy(const std::string& host) {
         auto it = sharing_.find(host);
         bool open = it != sharing_.end() && (it->second.readers > 0 || it->second.writers > 0);

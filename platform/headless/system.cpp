@@ -164,6 +164,17 @@ public:
         return std::nullopt;
     }
 
+    std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const override {
+        Profile p = load(file);
+        std::vector<std::pair<Text, Text>> lines;
+        auto [first, end] = p.body(section);
+        for (size_t i = first; first != Text::npos && i < end; ++i) {
+            Text k, v;
+            if (Profile::KeyOf(p.lines[i], k, v)) lines.emplace_back(k, v);
+        }
+        return lines;
+    }
+
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
         Profile p = load(file);
         std::vector<Text> keys;

@@ -103,6 +103,9 @@ public:
         return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
+    bool deleteAtRestart(const Text& path) override {
+        return MoveFileExW(Wide(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
         auto set = [&](OpenResult r) { if (result) *result = r; };

@@ -135,6 +135,30 @@ public:
         return Narrow(buf.c_str(), static_cast<int>(n));
     }
 
+    std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const override {
+        // The lines come as "key=value\0...\0"; a buffer too small is
+        // filled to its size less two.
+        std::wstring buf(1 << 16, L'\0');
+        DWORD n;
+        for (;;) {
+            n = GetPrivateProfileSectionW(Wide(section).c_str(), buf.data(), static_cast<DWORD>(buf.size()),
+                                          ProfilePath(file).c_str());
+            if (n + 2 < buf.size() || buf.size() >= (1u << 30)) break;
+            buf.assign(buf.size() * 2, L'\0');
+        }
+        std::vector<std::pair<Text, Text>> lines;
+        for (size_t i = 0; i < n;) {
+            size_t end = buf.find(L'\0', i);
+            if (end == std::wstring::npos || end == i || end > n) break;
+            std::wstring line = buf.substr(i, end - i);
+            size_t eq = line.find(L'=');
+            if (eq != std::wstring::npos)
+                lines.emplace_back(Narrow(line.c_str(), static_cast<int>(eq)), Narrow(line.c_str() + eq + 1));
+            i = end + 1;
+        }
+        return lines;
+    }
+
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
         std::wstring buf(65536, L'\0');
         DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), nullptr, L"", buf.data(),

@@ -31,9 +31,51 @@ TEST_F(RemovalTest, FoldersHoldingOnlyTheUninstallersFilesGoAfterIt) {
     EXPECT_EQ(r.scheduledFiles, (std::vector<Text>{"c:\\a\\b\\UNINSTALL.EXE", "C:\\A\\B\\uninstall.ini"}));
     EXPECT_EQ(r.scheduledFolders, (std::vector<Text>{"C:\\A\\B", "C:\\A"}));
     EXPECT_TRUE(r.notRemoved.empty());
-    EXPECT_EQ(uninstall::CleanupCommand(r, "C:\\WINDOWS"),
-              "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"ping -n 3 127.0.0.1 >nul & del /f /q \"c:\\a\\b\\UNINSTALL.EXE\" & del /f /q "
-              "\"C:\\A\\B\\uninstall.ini\" & rd \"C:\\A\\B\" & rd \"C:\\A\"\"");
+
+    // The last step, while the uninstaller runs from that folder: its own
+    // file is moved out of the way and everything else goes at once.
+    m.runDirectory = "C:\\A\\B";
+    m.programFile = "uninstall.exe";
+    m.makeFolders("C:\\WINDOWS\\Temp");
+    uninstall::LastStep left = uninstall::RemoveScheduled(files(), r, "C:\\WINDOWS\\Temp\\u.tmp");
+    EXPECT_EQ(left.files, std::vector<Text>{"C:\\WINDOWS\\Temp\\u.tmp"});
+    EXPECT_TRUE(left.folders.empty());
+    EXPECT_FALSE(m.folderExists("C:\\A"));
+    EXPECT_EQ(m.readFile("C:\\WINDOWS\\Temp\\u.tmp"), "MZ");
+    EXPECT_EQ(m.deleteAtRestart, std::vector<Text>{"C:\\WINDOWS\\Temp\\u.tmp"});
+    EXPECT_EQ(uninstall::CleanupCommand(left, "C:\\WINDOWS"),
+              "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"C:\\WINDOWS\\Temp\\u.tmp\" "
+              "2>nul & if exist \"C:\\WINDOWS\\Temp\\u.tmp\" ping -n 2 127.0.0.1 >nul))\"");
+}
+
+TEST_F(RemovalTest, TheInstallationFolderGoesWithTheUninstallerThoughTheRecordDoesNotNameIt) {
+    // A second installation over an interrupted one found the folder there.
+    m.writeFile("C:\\A\\B\\uninstall.exe", "MZ");
+    m.writeFile("C:\\A\\B\\uninstall.ini", "[x]");
+    m.writeFile("C:\\A\\B\\app.exe", "MZ");
+    Removal r = RemovePaths(files(), {"C:\\A\\B\\app.exe", "C:\\A\\B\\uninstall.exe", "C:\\A\\B\\uninstall.ini", "C:\\A"},
+                            own, "C:\\A\\B");
+    EXPECT_EQ(r.scheduledFolders, (std::vector<Text>{"C:\\A\\B", "C:\\A"}));
+    EXPECT_TRUE(r.notRemoved.empty());
+
+    // With more in it, it stays, and it is not reported: its contents are.
+    m.writeFile("C:\\A\\B\\app.exe", "MZ");
+    m.writeFile("C:\\A\\B\\data\\user.txt", "mine");
+    m.makeFolders("C:\\A\\B\\empty");
+    r = RemovePaths(files(), {"C:\\A\\B\\uninstall.exe", "C:\\A\\B\\uninstall.ini"}, own, "C:\\A\\B");
+    EXPECT_TRUE(r.scheduledFolders.empty());
+    EXPECT_TRUE(r.notRemoved.empty());
+    EXPECT_EQ(uninstall::Leftovers(files(), "C:\\A\\B", r, own),
+              (std::vector<Text>{"C:\\A\\B\\app.exe", "C:\\A\\B\\data\\user.txt", "C:\\A\\B\\empty"}));
+}
+
+TEST_F(RemovalTest, LeftoversInsideAFolderAlreadyReportedAreNotListedAgain) {
+    m.writeFile("C:\\A\\B\\uninstall.exe", "MZ");
+    m.writeFile("C:\\A\\B\\docs\\user.txt", "mine");
+    m.writeFile("C:\\A\\B\\notes.txt", "mine");
+    Removal r = RemovePaths(files(), {"C:\\A\\B\\uninstall.exe", "C:\\A\\B\\docs"}, own, "C:\\A\\B");
+    EXPECT_EQ(r.notRemoved, std::vector<Text>{"C:\\A\\B\\docs"});
+    EXPECT_EQ(uninstall::Leftovers(files(), "C:\\A\\B", r, own), std::vector<Text>{"C:\\A\\B\\notes.txt"});
 }
 
 TEST_F(RemovalTest, AnOuterFolderWithOtherContentStays) {
@@ -52,7 +94,7 @@ TEST_F(RemovalTest, PathsAlreadyGoneAreNoFailureAndRepeatedPathsAreReportedOnce)
     EXPECT_FALSE(m.fileExists("C:\\M\\Demo\\a.lnk"));
     EXPECT_EQ(r.notRemoved, (std::vector<Text>{"C:\\M\\Demo"}));
     EXPECT_TRUE(r.scheduledFiles.empty());
-    EXPECT_EQ(uninstall::CleanupCommand(r, "C:\\WINDOWS"), "");
+    EXPECT_EQ(uninstall::CleanupCommand(uninstall::RemoveScheduled(files(), r, ""), "C:\\WINDOWS"), "");
 }
 
 TEST(UninstallRecordKeys, OnlyAProductsEntryUnderTheUninstallKeyIsFollowed) {

@@ -39,6 +39,8 @@ protected:
         m.writeFile(m.desktopFolder + "\\Demo.lnk", "lnk");
         m.setString(Hive::LocalMachine, Key, "DisplayName", "Demo");
         m.setString(Hive::LocalMachine, Key, "UninstallString", I + "\\uninstall.exe");
+        m.setString(Hive::CurrentUser, platform::ShellFoldersKey, platform::ProgramsFolderValue, P);
+        m.makeFolders(m.windowsDirectory + "\\Temp");
     }
 
     // The record as the installer writes it, one value at a time.
@@ -68,12 +70,24 @@ protected:
     }
     const Text& lastBox() { return session.boxes().back().text; }
     void removeFile(const Text& path) { std::filesystem::remove(m.hostPath(path)); }
+    // Only the uninstaller is left of the installed files.
+    void onlyTheUninstaller() {
+        removeFile(I + "\\demo.exe");
+        removeFile(I + "\\gauge.ocx");
+        std::filesystem::remove_all(m.hostPath(I + "\\docs"));
+    }
+    // The running uninstaller's file, moved out of its folder.
+    const Text Parked = "C:\\WINDOWS\\Temp\\uninstall-1796983200.tmp";
+    Text cleanupOf(const Text& last) {
+        return "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"" + last +
+               "\" 2>nul & if exist \"" + last + "\" ping -n 2 127.0.0.1 >nul))\"";
+    }
 
     headless::Machine m;
     headless::Session session{m};
 };
 
-TEST_F(Uninstall, RemovesEverythingAndLeavesItsOwnFilesToACommandThatRunsAfterIt) {
+TEST_F(Uninstall, RemovesEverythingItsOwnFilesAndFolderIncluded) {
     writeFullRecord();
     run(Answer::Yes);
 
@@ -92,12 +106,15 @@ TEST_F(Uninstall, RemovesEverythingAndLeavesItsOwnFilesToACommandThatRunsAfterIt
         EXPECT_FALSE(m.fileExists(gone) || m.folderExists(gone)) << gone;
     EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key));
 
+    // Its own file, which cannot be deleted while it runs, is moved out of
+    // the way, so that its folder goes at once; a command deletes it once
+    // the uninstaller has ended, or else the system's next start.
+    EXPECT_FALSE(m.folderExists(I));
+    EXPECT_EQ(m.readFile(Parked), "x");
+    EXPECT_EQ(m.deleteAtRestart, std::vector<Text>{Parked});
     ASSERT_EQ(m.started.size(), 1u);
-    EXPECT_EQ(m.started[0].commandLine,
-              "\"C:\\WINDOWS\\system32\\cmd.exe\" /s /c \"ping -n 3 127.0.0.1 >nul & del /f /q \"" + I + "\\uninstall.exe\" & del /f /q \"" + I +
-                  "\\uninstall.ini\" & rd \"" + I + "\"\"");
+    EXPECT_EQ(m.started[0].commandLine, cleanupOf(Parked));
     EXPECT_EQ(m.started[0].currentDirectory, m.windowsDirectory);
-    EXPECT_TRUE(m.fileExists(I + "\\uninstall.exe"));
 
     EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.");
     EXPECT_EQ(session.boxes().back().icon, Icon::Information);
@@ -118,6 +135,7 @@ TEST_F(Uninstall, AnsweringNoRemovesNothing) {
 }
 
 TEST_F(Uninstall, EntriesGoInNumberOrderNotInFileOrder) {
+    onlyTheUninstaller();
     m.writeFile(I + "\\x\\f.txt", "x");
     removeFile(P + "\\Demo\\Settings.lnk");
     removeFile(P + "\\Demo\\uninstall.lnk");
@@ -128,6 +146,8 @@ TEST_F(Uninstall, EntriesGoInNumberOrderNotInFileOrder) {
     write("uninstall", "2", P + "\\Demo");
     write("uninstall", "1", P + "\\Demo\\Demo.lnk");
     write("uninstall", "9", I + "\\x\\f.txt");
+    write("uninstall", "7", I + "\\uninstall.exe");
+    write("uninstall", "8", I + "\\uninstall.ini");
     run(Answer::Yes);
     EXPECT_FALSE(m.folderExists(P + "\\Demo"));
     EXPECT_FALSE(m.folderExists(I + "\\x"));
@@ -150,21 +170,32 @@ TEST_F(Uninstall, FoldersGoOnlyWhenEmptyAndTheReportNamesWhatStayed) {
                          "\r\n" + I + "\\demo.exe"
                          "\r\n" + I + "\\docs"
                          "\r\n" + I +
-                         "\r\nregistry key HKEY_LOCAL_MACHINE\\" + Key);
-    // The folder holds more than the uninstaller's own files: only those go later.
-    ASSERT_EQ(m.started.size(), 1u);
-    EXPECT_EQ(m.started[0].commandLine.find("rd "), Text::npos);
+                         "\r\nregistry key HKEY_LOCAL_MACHINE\\" + Key +
+                         "\r\n\r\nThe uninstaller and its record stay in “" + I + "”, so that it can be run again.");
+    // Something of the product stayed: the uninstaller stays for another run.
+    EXPECT_TRUE(m.started.empty());
+    EXPECT_TRUE(m.fileExists(I + "\\uninstall.exe"));
+    EXPECT_TRUE(m.fileExists(I + "\\uninstall.ini"));
     EXPECT_EQ(session.exitCode(), 1);
 }
 
-TEST_F(Uninstall, WhenTheLaterCommandCannotStartItsFilesAreReported) {
+TEST_F(Uninstall, WhatTheLastStepCannotRemoveGoesWhenTheSystemNextStarts) {
     writeFullRecord();
+    // The Windows folder on another drive: the uninstaller's own file cannot
+    // be moved there, and the command that would delete it does not start.
+    m.windowsDirectory = "E:\\WINDOWS";
+    m.makeFolders("E:\\WINDOWS\\Temp");
     m.startRule = [](const headless::StartedProcess&) { return false; };
     run(Answer::Yes);
-    EXPECT_EQ(lastBox(), "“Demo” has been removed, except for the following, which could not be removed:\r\n"
-                         "\r\n" + I + "\\uninstall.exe"
-                         "\r\n" + I + "\\uninstall.ini"
-                         "\r\n" + I);
+    EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.");
+    EXPECT_TRUE(m.fileExists(I + "\\uninstall.exe"));
+    EXPECT_FALSE(m.fileExists(I + "\\uninstall.ini"));
+    EXPECT_EQ(m.deleteAtRestart, (std::vector<Text>{I + "\\uninstall.exe", I}));
+    ASSERT_EQ(m.started.size(), 1u);
+    EXPECT_EQ(m.started[0].commandLine,
+              "\"E:\\WINDOWS\\system32\\cmd.exe\" /s /c \"(for /l %i in (1,1,30) do (del /f /q \"" + I +
+                  "\\uninstall.exe\" 2>nul & if exist \"" + I + "\\uninstall.exe\" ping -n 2 127.0.0.1 >nul)) & "
+                  "(for /l %i in (1,1,30) do (rd \"" + I + "\" 2>nul & if exist \"" + I + "\" ping -n 2 127.0.0.1 >nul))\"");
 }
 
 TEST_F(Uninstall, AComponentThatCannotBeUnregisteredIsReported) {
@@ -172,13 +203,16 @@ TEST_F(Uninstall, AComponentThatCannotBeUnregisteredIsReported) {
     write("ocx", "1", "Plain");
     write("ocx", "3", "Beyond");
     m.registerLibrary(I + "\\plain.ocx", {});
+    onlyTheUninstaller();
     write("uninstall", "1", I + "\\plain.ocx");
     write("uninstall", "2", I + "\\uninstall.exe");
+    write("uninstall", "3", I + "\\uninstall.ini");
     run(Answer::Yes);
     EXPECT_FALSE(m.fileExists(I + "\\plain.ocx")) << "the file goes even so";
     EXPECT_EQ(lastBox(), "“Demo” has been removed, except for the following, which could not be removed:\r\n"
                          "\r\ncomponent “Plain” (" + I + "\\plain.ocx): not unregistered"
-                         "\r\ncomponent “Beyond” (no file recorded): not unregistered");
+                         "\r\ncomponent “Beyond” (no file recorded): not unregistered"
+                         "\r\n\r\nThe uninstaller and its record stay in “" + I + "”, so that it can be run again.");
 }
 
 TEST_F(Uninstall, ARecordWithoutInfoTakesTheTitleFromTheUninstallKeyAndRemovesSetupDllShortcuts) {
@@ -188,8 +222,13 @@ TEST_F(Uninstall, ARecordWithoutInfoTakesTheTitleFromTheUninstallKeyAndRemovesSe
     write("reg", "3", m.desktopFolder + "\\Demo.lnk");
     write("reg", "4", P + "\\Demo");
     write("uninstall", "1", I + "\\demo.exe");
-    write("uninstall", "2", I + "\\uninstall.exe");
-    write("uninstall", "3", I + "\\uninstall.ini");
+    write("uninstall", "8", I + "\\gauge.ocx");
+    write("uninstall", "2", I + "\\docs\\a.txt");
+    write("uninstall", "3", I + "\\docs\\deep\\b.txt");
+    write("uninstall", "4", I + "\\uninstall.exe");
+    write("uninstall", "5", I + "\\uninstall.ini");
+    write("uninstall", "6", I + "\\docs\\deep");
+    write("uninstall", "7", I + "\\docs");
     write("unreg", "1", Key);
     removeFile(P + "\\Demo\\Settings.lnk");
     run(Answer::Yes);
@@ -197,20 +236,30 @@ TEST_F(Uninstall, ARecordWithoutInfoTakesTheTitleFromTheUninstallKeyAndRemovesSe
     EXPECT_FALSE(m.folderExists(P + "\\Demo"));
     EXPECT_FALSE(m.fileExists(m.desktopFolder + "\\Demo.lnk"));
     EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key));
+    EXPECT_FALSE(m.folderExists(I)) << "its folder goes too, though the record does not name it";
     EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.");
 }
 
 TEST_F(Uninstall, OnlyAProductsOwnUninstallEntryIsDeleted) {
+    const Text other = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Other";
     m.setString(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows", "Keep", "me");
-    write("Info", "title", "Demo");
-    write("unreg", "1", "SOFTWARE\\Microsoft\\Windows");
-    write("unreg", "2", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+    m.setString(Hive::LocalMachine, other, "UninstallString", "C:\\Program Files\\Other\\uninstall.exe");
+    writeFullRecord();
+    write("unreg", "2", "SOFTWARE\\Microsoft\\Windows");
+    write("unreg", "3", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+    write("unreg", "4", other);
     run(Answer::Yes);
     EXPECT_TRUE(m.keyExists(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
-    EXPECT_TRUE(m.keyExists(Hive::LocalMachine, Key));
-    EXPECT_EQ(lastBox(), "“Demo” has been removed, except for the following, which could not be removed:\r\n"
+    EXPECT_TRUE(m.keyExists(Hive::LocalMachine, other)) << "another program's entry";
+    EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key)) << "the entry that starts this uninstaller";
+    EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.\r\n\r\n"
+                         "The uninstall record also names the following, which are not this program's to remove; "
+                         "they were left alone:\r\n"
                          "\r\nregistry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows"
-                         "\r\nregistry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\");
+                         "\r\nregistry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+                         "\r\nregistry key HKEY_LOCAL_MACHINE\\" + other);
+    EXPECT_EQ(session.boxes().back().icon, Icon::Warning);
+    EXPECT_EQ(session.exitCode(), 1);
 }
 
 TEST_F(Uninstall, WithoutItsRecordItRemovesNothing) {

@@ -22,6 +22,18 @@ TEST(Text, SplitNeverTakesATrailByteForASeparator) {
     EXPECT_FALSE(EndsWithCharacter("\x95\\", '\\'));
 }
 
+TEST(Text, DeviceNamesAndNamesWindowsDoesNotKeep) {
+    for (const char* device : {"CON", "con", "PRN", "AUX", "NUL", "nul.txt", "Nul .txt", "COM1", "com9.log", "COM0",
+                               "LPT1", "lpt9.x.y", "CONIN$", "conout$", "CON.", "nul "})
+        EXPECT_TRUE(platform::IsDeviceName(device)) << device;
+    for (const char* name : {"", "CON1", "COM10", "COM", "LPT", "console", "nul_", "COMA", "aux2.txt", ".nul", " con",
+                             "CONIN", "中文"})
+        EXPECT_FALSE(platform::IsDeviceName(name)) << name;
+    for (const char* odd : {"a.", "a ", ".", "..", "名 "}) EXPECT_TRUE(platform::EndsInDotOrBlank(odd)) << odd;
+    for (const char* fine : {"", "a", ".a", " a", "名"}) EXPECT_FALSE(platform::EndsInDotOrBlank(fine)) << fine;
+    EXPECT_EQ(platform::PathParts("a\\b/c\\\\d"), (std::vector<platform::Text>{"a", "b", "c", "", "d"}));
+}
+
 TEST(Text, LowerAsciiLeavesDoubleByteCharactersAlone) {
     EXPECT_EQ(LowerAscii("App.LNK"), "app.lnk");
     EXPECT_EQ(LowerAscii("\x81\x41"), "\x81\x41");

@@ -48,8 +48,11 @@ public:
     virtual bool removeFolder(const Text& path) = 0;  // only when empty
     virtual bool copyFile(const Text& from, const Text& to, bool replace) = 0;
     virtual bool deleteFile(const Text& path) = 0;
-    // Moves from over to in one step, replacing to.
+    // Moves from over to in one step, replacing to. The file of a running
+    // program cannot be deleted, but it can be moved within its drive.
     virtual bool replaceFile(const Text& from, const Text& to) = 0;
+    // Has the system delete a file, or an empty folder, when it next starts.
+    virtual bool deleteAtRestart(const Text& path) = 0;
 
     // Opens for reading while denying other writers.
     virtual std::unique_ptr<File> openRead(const Text& path, OpenResult* result = nullptr) = 0;

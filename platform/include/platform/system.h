@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -66,6 +67,9 @@ public:
                                                   const Text& key) const = 0;
     // Keys of a section in file order.
     virtual std::vector<Text> profileKeys(const Text& file, const Text& section) const = 0;
+    // The key=value lines of a section in file order, read in one pass (a
+    // value read key by key costs a search of the section for each).
+    virtual std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const = 0;
 };
 
 // A value handed to or taken from an automation object.

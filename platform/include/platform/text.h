@@ -116,4 +116,32 @@ inline Text LowerAscii(const Text& t) {
     return out;
 }
 
+// The parts of a path: Windows takes "\\" and "/" alike for a separator.
+inline std::vector<Text> PathParts(const Text& path) {
+    std::vector<Text> parts;
+    for (const Text& part : SplitCharacters(path, '\\'))
+        for (const Text& piece : SplitCharacters(part, '/')) parts.push_back(piece);
+    return parts;
+}
+
+// A name Windows opens as a device in whatever folder it stands: CON, PRN,
+// AUX, NUL, COM0 to COM9, LPT0 to LPT9, CONIN$ and CONOUT$, in any case,
+// alone or with an extension ("nul.txt", "COM1.log"), blanks before the
+// dot ignored.
+inline bool IsDeviceName(const Text& part) {
+    Text base = LowerAscii(part.substr(0, part.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" ||
+        base == "conout$")
+        return true;
+    return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
+           base[3] >= '0' && base[3] <= '9';
+}
+
+// A name Windows does not keep as written: it drops the dots and blanks at
+// its end. (Neither byte is ever the second byte of a GBK character.)
+inline bool EndsInDotOrBlank(const Text& part) {
+    return !part.empty() && (part.back() == '.' || part.back() == ' ');
+}
+
 }  // namespace platform

@@ -65,6 +65,23 @@ TEST_F(Backend, FoldersCopiesAndReplacing) {
     EXPECT_FALSE(f.exists(dir + "\\甲"));
 }
 
+// The file of a running program: it cannot be deleted, but it can be moved
+// within its drive (so that its folder can go), and deleted when the system
+// next starts.
+TEST_F(Backend, RunningProgramFileMovesButIsNotDeleted) {
+    Files& f = s->files();
+    Text self = f.runDirectory() + "\\backend_tests.exe";
+    Text copy = Scratch("moving") + "\\running.exe";
+    EXPECT_FALSE(f.deleteFile(self));
+    ASSERT_TRUE(f.replaceFile(self, copy));
+    EXPECT_FALSE(f.exists(self));
+    EXPECT_TRUE(f.replaceFile(copy, self));
+    EXPECT_TRUE(f.exists(self));
+    ASSERT_TRUE(WriteFile(f, copy, "x"));
+    EXPECT_TRUE(f.deleteAtRestart(copy));
+    EXPECT_TRUE(f.exists(copy)) << "only at the next start";
+}
+
 TEST_F(Backend, RunAndCurrentDirectories) {
     Files& f = s->files();
     Text run = f.runDirectory();
@@ -107,6 +124,16 @@ TEST_F(Backend, ProfileStrings) {
     EXPECT_EQ(r.readProfileString(file, "安装", "缺少"), std::nullopt);
     EXPECT_EQ(r.readProfileString(file, "缺少", "目录"), std::nullopt);
     EXPECT_EQ(r.profileKeys(file, "安装"), (std::vector<Text>{"目录", "Empty", "Count"}));
+    using Lines = std::vector<std::pair<Text, Text>>;
+    EXPECT_EQ(r.profileSection(file, "安装"), (Lines{{"目录", "C:\\程序"}, {"Empty", ""}, {"Count", "3"}}));
+    EXPECT_EQ(r.profileSection(file, "缺少"), Lines{});
+    // A section larger than the first buffer the call tries.
+    Text big = Scratch("profile") + "\\big.ini";
+    for (int i = 1; i <= 3000; ++i)
+        ASSERT_TRUE(r.writeProfileString(big, "uninstall", std::to_string(i), "C:\\Program Files\\称重\\f" + std::to_string(i)));
+    Lines lines = r.profileSection(big, "uninstall");
+    ASSERT_EQ(lines.size(), 3000u);
+    EXPECT_EQ(lines[2999], (std::pair<Text, Text>{"3000", "C:\\Program Files\\称重\\f3000"}));
     // The file is GBK text; a new section goes at the end.
     auto bytes = ReadWholeFile(s->files(), file);
     ASSERT_TRUE(bytes);

@@ -104,6 +104,16 @@ public:
     // Paths held open by another program (no sharing).
     std::set<std::string> lockedHostPaths;
     void lock(const Text& path) { lockedHostPaths.insert(hostPath(path)); }
+    // A file path whose last part is a device name ("D:\Apps\COM1",
+    // "nul.txt") opens the device, as on Windows: what is written or copied
+    // to it lands here, under the device's name in upper case ("COM1"), and
+    // no file is made. No folder of such a name can be made.
+    std::map<Text, std::string> deviceWritten;
+    // As on Windows, the running program's own file (runDirectory +
+    // programFile) can be moved within its drive but not deleted, and the
+    // current directory cannot be removed.
+    // Files and folders the system is to delete when it next starts.
+    std::vector<Text> deleteAtRestart;
 
     // --- registry -------------------------------------------------------
     struct Key {

@@ -1,0 +1,66 @@
+#include "places.h"
+
+#include <algorithm>
+
+namespace uninstall {
+
+using namespace platform;
+
+namespace {
+
+Text WithoutTrailingSlash(Text path) {
+    while (path.size() > 3 && EndsWithCharacter(path, '\\')) path.pop_back();
+    return path;
+}
+
+bool IsDriveRoot(const Text& path) { return path.size() <= 3; }
+
+bool SameOrBelow(const Text& path, const Text& folder) {
+    return !folder.empty() && (LowerAscii(path) == LowerAscii(folder) || IsBelow(path, folder));
+}
+
+}  // namespace
+
+Places FindPlaces(Services& s) {
+    Places p;
+    p.installFolder = WithoutTrailingSlash(s.files().runDirectory());
+    p.programsFolder =
+        WithoutTrailingSlash(s.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue).value_or(""));
+    p.desktopFolder = WithoutTrailingSlash(s.shell().desktopFolder());
+    return p;
+}
+
+bool IsPlainFullPath(const Text& path) {
+    if (!IsFullyQualified(path) || path[0] == '\\' || path[0] == '/') return false;  // a drive, not a share
+    if (FindFirstCharacter(path, '/') != Text::npos || FindFirstCharacter(path.substr(2), ':') != Text::npos)
+        return false;
+    std::vector<Text> parts = SplitCharacters(path.substr(3), '\\');
+    if (parts.size() == 1 && parts[0].empty()) return true;  // the root itself
+    return std::none_of(parts.begin(), parts.end(), [](const Text& part) {
+        return part.find_first_not_of(". ") == Text::npos || IsDeviceName(part);
+    });
+}
+
+bool IsBelow(const Text& path, const Text& folder) {
+    if (folder.empty()) return false;
+    Text prefix = LowerAscii(EndsWithCharacter(folder, '\\') ? folder : folder + "\\");
+    Text lower = LowerAscii(path);
+    return lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool MayRemove(const Places& places, const Text& path) {
+    if (!IsPlainFullPath(path) || !IsPlainFullPath(places.installFolder)) return false;
+    if (SameOrBelow(path, places.installFolder)) return true;
+    if (IsBelow(path, places.programsFolder) || IsBelow(path, places.desktopFolder)) return true;
+    return !IsDriveRoot(WithoutTrailingSlash(path)) && IsBelow(places.installFolder, WithoutTrailingSlash(path));
+}
+
+bool OwnFolderMayGo(const Places& places, const Text& windowsDirectory) {
+    const Text& own = places.installFolder;
+    if (IsDriveRoot(own) || !IsPlainFullPath(own)) return false;
+    for (const Text& kept : {places.programsFolder, places.desktopFolder, WithoutTrailingSlash(windowsDirectory)})
+        if (!kept.empty() && SameOrBelow(kept, own)) return false;
+    return true;
+}
+
+}  // namespace uninstall

@@ -1,0 +1,85 @@
+# Names a package may not use. A stored file named COM1 (COM1 of this prefix
+# is a pseudo-terminal: Windows opens a device for that name in any folder),
+# a stored file and a tree file that would be the installation folder's
+# uninstall record, and a name ending in a dot: each is refused with its
+# message before anything is written, and nothing reaches the port. Then
+# the uninstaller's side: a record with planted entries (the Windows
+# folder's win.ini, a folder outside the product, another product's
+# uninstall entry) removes the product and leaves those alone.
+source "$E2E_DIR/installing.sh"
+PRODUCT="Demo Scale Suite"
+DEST="$(drive_c)/Program Files/$PRODUCT"
+
+python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
+PEER=$!
+for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
+[ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
+link_com 1 "$(cat "$WORK/$SCENARIO.link")"
+stop_peer() { touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null; }
+
+printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s\\Other Product\r\n' \
+  "$UNINSTALL_ROOT" >"$MANIFEST_DIR/planted.ini"
+mkdir -p "$MANIFEST_DIR/tree" && cp "$MANIFEST_DIR/planted.ini" "$MANIFEST_DIR/tree/uninstall.ini"
+# (A package named com1.pkg would itself be the port.)
+make_manifest_package port "[files] file = bin/demo.ini | COM1" || finish
+make_manifest_package record "[files] file = planted.ini | uninstall.ini" || finish
+make_manifest_package tree "[tree] file = tree/uninstall.ini | uninstall.ini" || finish
+make_manifest_package dot "[files] file = bin/demo.ini | readme.txt." || finish
+
+refused() {  # package, the name in the message, its kind of message
+  local box
+  start_install "$1.pkg" || return
+  box=$(box_now 30000) || { fail "$1: no message"; app_wait_exit 10; return; }
+  case "$3" in
+    device) expect_eq "$1: message" "$(printf '错误\n数据文件“%s.pkg”中的文件名“%s”无效!' "$1" "$2")" "$box" ;;
+    record) expect_eq "$1: message" "$(printf '错误\n数据文件“%s.pkg”中的文件“%s”与卸载程序或卸载记录同名!' "$1" "$2")" "$box" ;;
+  esac
+  shot "refused_$1" box
+  drv answer ok >/dev/null
+  app_wait_exit 20
+  expect_eq "$1: exit code" 1 "$APP_RC"
+  [ -e "$DEST" ] && fail "$1: the installation folder was made: $(ls "$DEST" | tr '\n' ' ')"
+}
+refused port COM1 device
+refused record uninstall.ini record
+refused tree uninstall.ini record
+refused dot readme.txt. device
+stop_peer
+expect_eq "bytes that reached COM1" 0 "$(stat -c %s "$SCENARIO_ART/com1.bin" 2>/dev/null || echo 0)"
+
+note "a record with planted entries"
+WIN_INI="$(drive_c)/windows/win.ini"
+[ -f "$WIN_INI" ] || printf '[windows]\r\n' >"$WIN_INI"
+mkdir -p "$(drive_c)/victim" && echo "not the product's" >"$(drive_c)/victim/keep.txt"
+before=$(md5sum "$WIN_INI" "$(drive_c)/victim/keep.txt")
+OTHER="HKLM\\$UNINSTALL_ROOT\\Other Product"
+for view in 64 32; do
+  wine reg add "$OTHER" /v UninstallString /d 'C:\Program Files\Other Product\uninstall.exe' /f /reg:$view >/dev/null 2>&1
+done
+make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
+install demo.pkg || finish
+# The planted entries, after the installer's own, in the record's GBK text.
+python3 - "$DEST/uninstall.ini" "$UNINSTALL_ROOT" <<'EOF'
+import re, sys
+path, root = sys.argv[1], sys.argv[2]
+text = open(path, "rb").read().decode("gbk")
+start = text.index("[uninstall]\r\n")
+end = text.find("\r\n[", start) + 2 or len(text)  # where the next section begins
+last = max(int(k) for k in re.findall(r"(?m)^(\d+)=", text[start:end]))
+planted = ["C:\\windows\\win.ini", "C:\\victim\\keep.txt", "C:\\victim",
+           "C:\\Program Files\\Demo Scale Suite\\..\\..\\windows\\win.ini"]
+lines = "".join("%d=%s\r\n" % (last + 1 + i, p) for i, p in enumerate(planted))
+text = text[:end] + lines + text[end:]
+text = text.replace("[unreg]\r\n", "[unreg]\r\n2=%s\\Other Product\r\n" % root)
+open(path, "wb").write(text.encode("gbk"))
+EOF
+cp "$DEST/uninstall.ini" "$SCENARIO_ART/planted-record.ini"
+run_uninstaller "$DEST"
+expect_eq "uninstall.exe exit code" 1 "$APP_RC"
+case "$UNINSTALL_MESSAGE" in
+  *"left alone:"*'C:\windows\win.ini'*'C:\victim'*"Other Product"*) note "the planted entries are listed as left alone" ;;
+  *) fail "the last message does not list the planted entries: $UNINSTALL_MESSAGE" ;;
+esac
+expect_eq "win.ini and the file outside" "$before" "$(md5sum "$WIN_INI" "$(drive_c)/victim/keep.txt" 2>&1)"
+[ -n "$(uninstall_entry "Other Product")" ] || fail "another product's uninstall entry was deleted"
+nothing_left "$PRODUCT" "$DEST"
