@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/record_writer.h"
 #include "installer_harness.h"
 #include "platform_reg.h"
 
@@ -168,6 +169,34 @@ TEST_F(UninstallRecord, FatalErrorWhileRegisteringLeavesWhatWasWritten) {
     expectGolden("uninstall_fatal_registration.ini", record(folder));
 }
 
+// Values not yet handed over go into the file before a fatal error's
+// message shows; after the writer has gone, a fatal error writes nothing.
+TEST_F(UninstallRecord, FatalErrorHandsOverWhatTheWriterHolds) {
+    machine.makeFolders("D:\\Apps\\Demo");
+    session->start([](Services& s) -> int {
+        installer::Installer app(s);
+        app.InstallFolder = "D:\\Apps\\Demo\\";
+        {
+            installer::RecordWriter gone(app);
+            gone.write("gone", "1", "never handed over");
+        }
+        installer::RecordWriter writer(app);
+        writer.write("uninstall", "1", "D:\\Apps\\Demo\\a.txt");
+        writer.handOver();
+        writer.write("uninstall", "2", "D:\\Apps\\Demo\\b.txt");
+        writer.write("Info", "title", "Demo");
+        installer::FatalError(app, "stop");
+    });
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->text, "stop");
+    const std::string written =
+        "[uninstall]\r\n1=D:\\Apps\\Demo\\a.txt\r\n2=D:\\Apps\\Demo\\b.txt\r\n[Info]\r\ntitle=Demo\r\n";
+    EXPECT_EQ(record("D:\\Apps\\Demo"), written);
+    session->answer(Answer::Ok);
+    EXPECT_EQ(session->exitCode(), 1);
+    EXPECT_EQ(record("D:\\Apps\\Demo"), written);
+}
+
 TEST_F(UninstallRecord, StoppedInstallationKeepsTheComponentsWritten) {
     const std::string folder = "D:\\Apps\\Demo";
     Package p = everything();
@@ -210,7 +239,18 @@ TEST_F(UninstallRecord, TwentyThousandFilesAreInstalled) {
     for (int f = 0; f < folders; ++f) deepest += "\\d" + std::to_string(f);
     EXPECT_EQ(machine.readFile(deepest + "\\f999.txt"), "999");
     EXPECT_EQ(machine.readFile(folder + "\\d0\\f0.txt"), "0");
-    std::vector<std::string> entries = uninstallEntries(folder + "\\");
+    // The [uninstall] section read once: its keys run 1, 2, 3...
+    std::vector<std::string> entries;
+    std::string r = record(folder);
+    size_t at = r.find("[uninstall]\r\n");
+    ASSERT_NE(at, std::string::npos);
+    at += 13;
+    for (size_t end; at < r.size() && r[at] != '[' && (end = r.find("\r\n", at)) != std::string::npos;
+         at = end + 2) {
+        std::string key = std::to_string(entries.size() + 1) + "=";
+        ASSERT_EQ(r.compare(at, key.size(), key), 0) << r.substr(at, end - at);
+        entries.push_back(r.substr(at + key.size(), end - at - key.size()));
+    }
     // The files, the uninstaller and its record, the folders.
     ASSERT_EQ(entries.size(), static_cast<size_t>(1 + folders * perFolder + 2 + folders));
     EXPECT_EQ(entries[1], folder + "\\d0\\f0.txt");
