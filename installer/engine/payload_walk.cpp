@@ -85,7 +85,7 @@ private:
 
             Text destination = app_.InstallFolder + name;
             lists_.InstalledFiles.push_back(destination);
-            view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n));
+            view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n), i == n);
             if (kind == KindMainProgram) app_.MainProgram = destination;
             if (size >= 0) {
                 WriteFileFromPackage(app_, destination, pkg(), size);
@@ -122,7 +122,7 @@ private:
             Text relative;
             for (int32_t p = parent; p > 0; p = parents[p - 1]) relative = names[p - 1] + "\\" + relative;
             Text full = app_.InstallFolder + relative + name;
-            view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf));
+            view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf), i == m);
             if (kind == EntryKindFolder) {
                 app_.sys.files().createFolder(full);
                 lists_.TreeFolders.push_back(full);
