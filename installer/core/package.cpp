@@ -289,8 +289,7 @@ private:
 
 std::unique_ptr<File> OpenPayload(platform::Files& files, const PackageInfo& info) {
     std::unique_ptr<File> f = files.openRead(info.PackagePath);
-    if (f && !f->seek(info.PayloadOffset)) return nullptr;
-    if (!f) return nullptr;
+    if (!f || !f->seek(info.PayloadOffset)) return nullptr;
     return std::make_unique<ReadAhead>(std::move(f));
 }
 

@@ -30,7 +30,8 @@ bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWrite
 // Registration of a kind-6 component, stored-file record number i.
 void RegisterComponent(Installer& app, RecordWriter& record, const Text& destination, const Text& param,
                        int i);
-void RegistrationPhase(Installer& app, const SetupLists& lists, RecordWriter& record);
+// Takes the paths out of lists into the record.
+void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& record);
 
 Text GetProgramsFolder(Installer& app);
 void MakeShortcut(Installer& app, const Text& link, const Text& target);

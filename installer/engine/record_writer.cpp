@@ -10,8 +10,8 @@ RecordWriter::RecordWriter(Installer& app) : app_(app), file_(app.InstallFolder 
 
 RecordWriter::~RecordWriter() { app_.beforeFatalEnd = nullptr; }
 
-void RecordWriter::write(const char* section, const Text& key, const Text& value) {
-    pending_.push_back({section, key, value});
+void RecordWriter::write(const char* section, Text key, Text value) {
+    pending_.push_back({section, std::move(key), std::move(value)});
 }
 
 void RecordWriter::handOver() {

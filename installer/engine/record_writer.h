@@ -20,13 +20,14 @@ public:
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;  // the hook names this one
 
-    void write(const char* section, const Text& key, const Text& value);
+    void write(const char* section, Text key, Text value);
 
     // Puts what was written so far into the file. Called before anything
-    // outside the installer that may read or change the record (setup.dll)
-    // and at the end; the next values go into the file as that call left
-    // it. A failed write is ignored, as every profile write of the
-    // installer.
+    // outside the installer that may read or change the record (setup.dll),
+    // where what the record holds must be on disk before a step that may
+    // fill the disk, and at the end; the next values go into the file as
+    // that call left it. A failed write is ignored, as every profile write
+    // of the installer.
     void handOver();
 
 private:

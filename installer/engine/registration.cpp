@@ -18,7 +18,7 @@ const Text UninstallLinkName = "uninstall";
 
 class Registration {
 public:
-    Registration(Installer& app, const SetupLists& lists, RecordWriter& writer)
+    Registration(Installer& app, SetupLists& lists, RecordWriter& writer)
         : app_(app), lists_(lists), record_(writer), p_(app.package), I(app.InstallFolder),
           recordFile_(I + record::FileName), uninstaller_(I + record::UninstallerName) {}
 
@@ -40,7 +40,9 @@ public:
         if (menuCase) programMenu(m);
         if (uninstallLinkSeen_ || p_.UninstallerOn) moveUninstaller();
 
-        for (const Text& file : lists_.InstalledFiles) addUninstall(file);
+        // The paths move into the record: with many files the lists are
+        // the larger part of the installer's memory.
+        for (Text& file : lists_.InstalledFiles) addUninstall(std::move(file));
         addUninstall(uninstaller_);
         addUninstall(recordFile_);
         for (auto it = lists_.TreeFolders.rbegin(); it != lists_.TreeFolders.rend(); ++it)
@@ -55,9 +57,9 @@ private:
     const Text& T(int d) const { return p_.MenuEntryTarget[d - 1]; }
     int32_t K(int d) const { return p_.MenuEntryKind[d - 1]; }
 
-    void addUninstall(const Text& path) {
+    void addUninstall(Text path) {
         ++app_.UninstallKey;
-        record_.write(record::Uninstall, std::to_string(app_.UninstallKey), path);
+        record_.write(record::Uninstall, std::to_string(app_.UninstallKey), std::move(path));
     }
     void info(const Text& key, const Text& value) { record_.write(record::Info, key, value); }
 
@@ -132,7 +134,7 @@ private:
     }
 
     Installer& app_;
-    const SetupLists& lists_;
+    SetupLists& lists_;
     RecordWriter& record_;
     const PackageInfo& p_;
     const Text I;
@@ -155,7 +157,7 @@ void RegisterComponent(Installer& app, RecordWriter& writer, const Text& destina
     writer.handOver();
 }
 
-void RegistrationPhase(Installer& app, const SetupLists& lists, RecordWriter& writer) {
+void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& writer) {
     Registration(app, lists, writer).run();
 }
 

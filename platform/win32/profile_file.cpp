@@ -95,15 +95,20 @@ public:
 
     bool changed() const { return changed_; }
 
-    std::wstring text() const {
-        std::wstring out;
+    // The file's bytes in the system code page, converted a section at a
+    // time as the system writes them.
+    std::string bytes() const {
+        std::string out;
+        std::wstring chunk;
         for (const Section& s : sections_) {
-            if (!s.name.empty()) out += L"[" + s.name + L"]\r\n";
+            chunk.clear();
+            if (!s.name.empty()) chunk += L"[" + s.name + L"]\r\n";
             for (const Key& k : s.keys) {
-                out += k.name;
-                if (k.value) out += L"=" + *k.value;
-                out += L"\r\n";
+                chunk += k.name;
+                if (k.value) chunk += L"=" + *k.value;
+                chunk += L"\r\n";
             }
+            out += Narrow(chunk.c_str(), static_cast<int>(chunk.size()), CP_ACP);
         }
         return out;
     }
@@ -223,29 +228,23 @@ bool WriteProfile(const std::wstring& path, const std::string& bytes) {
 
 bool WriteProfileValues(const std::wstring& path, const std::vector<platform::ProfileValue>& values) {
     if (values.empty()) return true;
-    struct WideValue {
-        std::wstring section, key, value;
-    };
-    std::vector<WideValue> wide;
-    wide.reserve(values.size());
     bool readBack = true;
-    for (const platform::ProfileValue& v : values) {
-        wide.push_back({Wide(v.section), Wide(v.key), Wide(v.value)});
-        readBack = readBack && ReadsBack(wide.back().section, wide.back().key, wide.back().value);
-    }
+    for (size_t i = 0; readBack && i < values.size(); ++i)
+        readBack = ReadsBack(Wide(values[i].section), Wide(values[i].key), Wide(values[i].value));
     std::optional<std::string> bytes = ReadProfile(path);
     if (!bytes) return false;
     if (!readBack || StartsWithByteOrderMark(*bytes) || MappedToRegistry(path)) {
         bool ok = true;
-        for (const WideValue& v : wide)
-            ok = WritePrivateProfileStringW(v.section.c_str(), v.key.c_str(), v.value.c_str(), path.c_str()) && ok;
+        for (const platform::ProfileValue& v : values)
+            ok = WritePrivateProfileStringW(Wide(v.section).c_str(), Wide(v.key).c_str(), Wide(v.value).c_str(),
+                                            path.c_str()) &&
+                 ok;
         return ok;
     }
     ProfileFile profile(Wide(*bytes, CP_ACP));
-    for (const WideValue& v : wide) profile.set(v.section, v.key, v.value);
-    if (!profile.changed()) return true;
-    std::wstring text = profile.text();
-    return WriteProfile(path, Narrow(text.c_str(), static_cast<int>(text.size()), CP_ACP));
+    bytes.reset();
+    for (const platform::ProfileValue& v : values) profile.set(Wide(v.section), Wide(v.key), Wide(v.value));
+    return !profile.changed() || WriteProfile(path, profile.bytes());
 }
 
 }  // namespace win32
