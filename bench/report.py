@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
-"""Turns the figures bench/run collected into bench/RESULTS.md."""
+"""Turns what bench/run collected into bench/RESULTS.md (on stdout).
+
+    report.py OUT PAYLOADS_FOLDER PAYLOAD...
+
+Every figure comes from the files bench/run wrote into OUT this run."""
 import datetime
-import json
+import glob
 import os
 import platform
 import statistics
 import subprocess
 import sys
 
-out, payload, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-MIB = 1024 * 1024
-
-
 import soak_report  # noqa: E402 (beside this script)
 from soak_report import kv  # noqa: E402
+
+out, payload_root, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+MIB = 1024 * 1024
+P = print
+med = statistics.median
+
+DESCRIBE = {
+    "big": "383 files from 1 KiB to 64 MiB in 9 folders",
+    "files1000": "1,000 files of 4 KiB in 10 folders",
+    "files10000": "10,000 files of 4 KiB in 100 folders, two levels",
+    "files50000": "50,000 files of 4 KiB in 1,000 folders, three levels",
+}
 
 
 def cpu_model():
@@ -31,138 +43,275 @@ def disk_of(path):
         return "?"
 
 
-files = sum(len(f) for _, _, f in os.walk(payload))
-total = sum(os.path.getsize(os.path.join(d, n)) for d, _, fs in os.walk(payload) for n in fs)
-largest = max(os.path.getsize(os.path.join(d, n)) for d, _, fs in os.walk(payload) for n in fs)
-mib = total / MIB
+def env(path):
+    d = {}
+    if os.path.exists(path):
+        for line in open(path):
+            k, _, v = line.strip().partition(" ")
+            d.setdefault(k, []).append(v)
+    return d
 
-cp_wall, cp_rss, our_wall, our_rss, our_install = [], [], [], [], []
-our_read = 0
-for i in range(1, runs + 1):
-    w, m = open(f"{out}/cp.{i}.time").read().split()
-    cp_wall.append(float(w)); cp_rss.append(int(m))
-    w, m = open(f"{out}/our.{i}.time").read().split()
-    our_wall.append(float(w)); our_rss.append(int(m))
-    o = kv(f"{out}/our.{i}.txt")
-    our_install.append(float(o["install_ms"]) / 1000)
-    our_read = int(o["install_read_bytes"])
-med = statistics.median
-cpw, ow, oi = med(cp_wall), med(our_wall), med(our_install)
-cpm, om = max(cp_rss), max(our_rss)
-build = kv(f"{out}/build.txt")
 
-P = print
+def rows(path, columns):
+    """The lines of a TSV as dicts; '-' and '' become None, numbers floats."""
+    table = []
+    if not os.path.exists(path):
+        return table
+    for line in open(path):
+        cells = line.rstrip("\n").split("\t")
+        r = {}
+        for c, v in zip(columns, cells):
+            if v in ("", "-"):
+                r[c] = None
+            else:
+                try:
+                    r[c] = float(v)
+                except ValueError:
+                    r[c] = v
+        table.append(r)
+    return table
+
+
+class Figure:
+    """Samples of one figure: median, range and how noisy they were."""
+
+    def __init__(self, samples):
+        self.s = [x for x in samples if x is not None]
+
+    def __bool__(self):
+        return bool(self.s)
+
+    @property
+    def median(self):
+        return med(self.s)
+
+    def spread_pct(self):
+        m = self.median
+        return 100.0 * (max(self.s) - min(self.s)) / m if m else 0.0
+
+    def show(self, unit="s", scale=1000.0, digits=2):
+        if not self.s:
+            return "-"
+        f = lambda x: f"{x / scale:.{digits}f}"
+        return (f"{f(self.median)} {unit} ({f(min(self.s))}-{f(max(self.s))}, "
+                f"±{self.spread_pct() / 2:.0f} %)")
+
+
+def ratio(a, b):
+    return a.median / b.median if a and b and b.median else None
+
+
+def paired(xs, ys):
+    """Median and range of the per-round ratios x/y."""
+    rs = [x / y for x, y in zip(xs, ys) if x is not None and y]
+    if not rs:
+        return "-"
+    return f"{med(rs):.2f} ({min(rs):.2f}-{max(rs):.2f})"
+
+
+def goal(ok):
+    return "**met**" if ok else "**NOT met**"
+
+
+def payload_facts(name):
+    root = os.path.join(payload_root, name)
+    n = total = largest = 0
+    for d, _, fs in os.walk(root):
+        for f in fs:
+            size = os.path.getsize(os.path.join(d, f))
+            n, total, largest = n + 1, total + size, max(largest, size)
+    return n, total, largest
+
+
+run = env(f"{out}/run.env")
+wenv = env(f"{out}/wine.env")
+facts = {p: payload_facts(p) for p in names}
 now = datetime.datetime.now(datetime.timezone.utc)
+
 P("# Benchmark results")
 P()
-P(f"Written by `bench/run` on {now:%Y-%m-%d %H:%M} UTC.")
+P(f"Written by `bench/run` ({run.get('rounds', ['?'])[0]} rounds), started {run.get('started', ['?'])[0]}, "
+  f"took {int(run.get('took_s', ['0'])[0]) / 60:.0f} min; written {now:%Y-%m-%d %H:%M} UTC. "
+  "Nothing below comes from anywhere else.")
 P()
-P(f"- Machine: {cpu_model()}, {os.cpu_count()} cores (shared with other work while running), "
+P(f"- Machine: {cpu_model()}, {os.cpu_count()} cores shared with other work while running "
+  f"(load average {run.get('load_start', ['?'])[0]} at the start, {run.get('load_end', ['?'])[0]} at the end), "
   f"{os.sysconf('SC_PAGE_SIZE') * os.sysconf('SC_PHYS_PAGES') // MIB} MiB memory, "
-  f"{platform.system()} {platform.release()}")
-P(f"- Scratch disk: {disk_of(payload)}; build: headless, Release (`cmake --preset bench`)")
-P(f"- Payload: {files} files, {total} bytes ({mib:.1f} MiB), largest {largest // MIB} MiB; "
-  f"package {int(build['package_bytes']) / MIB:.1f} MiB")
+  f"{platform.system()} {platform.release()}; scratch disk {disk_of(payload_root)}")
+P(f"- Wine: {wenv.get('wine_version', ['not run'])[0]}, one prefix, one persistent Wine server warmed before "
+  "the first timing, Xvfb")
+P("- Payloads:")
+for p in names:
+    n, total, largest = facts[p]
+    P(f"  - `{p}`: {DESCRIBE.get(p, p)}: {n} files, {total / MIB:.1f} MiB, largest {largest / 1024:.0f} KiB")
 P()
-P("Ratios are ours / peer: below 1 is faster or smaller than the peer.")
+P("Each figure is the median of the rounds, then its range and its noise (± half the range, in % of "
+  "the median). The programs compared ran interleaved, their order alternating from round to round. "
+  "Ratios are ours / the peer's: below 1 is faster or smaller.")
 P()
-P("## 1. Install throughput (headless, sandbox on the local disk)")
+
+# --- the product under Wine --------------------------------------------------
+WCOLS = ["program", "payload", "round", "click", "process", "copy", "peak", "cpu", "server", "proc_cpu",
+         "files", "wizard"]
+wine = rows(f"{out}/wine.tsv", WCOLS)
+status = open(f"{out}/wine.status").read().strip() if os.path.exists(f"{out}/wine.status") else "not run"
+P("## 1. The product: installer.exe under Wine against NSIS")
 P()
-P(f"Median of {runs} runs, page cache warm, `sync` between runs (not timed). Ours: `install_bench "
-  "install`, which starts `InstallerMain` in a `headless::Session` and clicks Welcome -> "
-  "destination -> Prepare -> Next -> Finish; *install* is the Next click on Prepare until the "
-  "finish page (copying and registration), *process* the whole program under /usr/bin/time. "
-  "Peer: `cp -r` of the same folder. Peak memory is the maximum resident set of the process.")
+if status != "ok":
+    P(f"Not measured: {status.replace('not_measured ', '')}.")
+    P()
+else:
+    def w(prog, p, col):
+        return Figure([r[col] for r in wine if r["program"] == prog and r["payload"] == p])
+
+    def wl(prog, p, col):
+        return [r[col] for r in sorted(wine, key=lambda r: r["round"])
+                if r["program"] == prog and r["payload"] == p]
+
+    P("installer.exe is the win32 build (mingw-w64, Release) with a stand-in `setup.dll` that answers "
+      "every call; its package holds the payload as a folder tree. NSIS is `makensis` "
+      "(Debian's `nsis`) of the same files, stored uncompressed as ours are, run with `/S`. Spans:")
+    P()
+    P("- **click**: installer.exe, the Next click on \"Prepare\" until its handler has returned with the "
+      "finish page shown: copying, the uninstall record, registration. The UI driver sends the click "
+      "and times it inside its own process.")
+    P("- **process**: process start to process end, seen from the host, with no wait for the Wine "
+      "server's linger. For NSIS the whole `/S` run; for installer.exe the whole program with its "
+      "wizard walked page by page by the UI driver (one Wine process per driver command), so it is "
+      "mostly the driver's time.")
+    P("- **copy**: the first installed file created to the last one done, from the birth and change "
+      "times of the payload's files in the destination (the same measure for both).")
+    P("- **CPU**: user and system time of the program's process and of the Wine server over the "
+      "span compared (the click; NSIS's whole run); the server's share of installer.exe holds one "
+      f"UI driver command ({wenv.get('driver_server_ms', ['?'])[0]} ms of server time for a command "
+      "that does nothing). CPU time does not stretch when other work on the machine takes the cores.")
+    P()
+    P("| payload | installer.exe click | NSIS /S process | ratio (per round) | goal <= 1.0 |")
+    P("|---|---|---|---|---|")
+    for p in names:
+        a, b = w("ours", p, "click"), w("nsis", p, "process")
+        r = ratio(a, b)
+        P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, 'click'), wl('nsis', p, 'process'))}) "
+          f"| {goal(r is not None and r <= 1.0)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
+    P()
+    P("| payload | installer.exe copy | NSIS copy | ratio (per round) | goal <= 1.2 |")
+    P("|---|---|---|---|---|")
+    for p in names:
+        a, b = w("ours", p, "copy"), w("nsis", p, "copy")
+        r = ratio(a, b)
+        P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, 'copy'), wl('nsis', p, 'copy'))}) "
+          f"| {goal(r is not None and r <= 1.2)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
+    P()
+    P("| payload | installer.exe process (wizard driven) | installer.exe to its wizard | NSIS /S process |")
+    P("|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours', p, 'process').show()} | {w('ours', p, 'wizard').show()} | "
+          f"{w('nsis', p, 'process').show()} |")
+    P()
+    P("| payload | installer.exe CPU, click | its Wine server | NSIS CPU, whole run | its Wine server | "
+      "installer.exe CPU, whole process |")
+    P("|---|---|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours', p, 'cpu').show()} | {w('ours', p, 'server').show()} | "
+          f"{w('nsis', p, 'cpu').show()} | {w('nsis', p, 'server').show()} | {w('ours', p, 'proc_cpu').show()} |")
+    P()
+
+    P("### Time and peak memory against the file count")
+    P()
+    P("Medians; per file = the median divided by the number of files. Peak memory is the Wine process's "
+      "peak resident set (VmHWM read every 20 ms), Wine's own libraries included.")
+    P()
+    P("| payload | files | installer.exe click | per file | NSIS /S process | per file | installer.exe copy "
+      "| NSIS copy | installer.exe peak | NSIS peak |")
+    P("|---|---|---|---|---|---|---|---|---|---|")
+    for p in names:
+        n = facts[p][0]
+        a, b = w("ours", p, "click"), w("nsis", p, "process")
+        ca, cb = w("ours", p, "copy"), w("nsis", p, "copy")
+        pa, pb = w("ours", p, "peak"), w("nsis", p, "peak")
+        per = lambda f: f"{f.median / n * 1000:.0f} µs" if f else "-"
+        mem = lambda f: f"{max(f.s) / 1024:.1f} MiB" if f else "-"
+        P(f"| `{p}` | {n} | {a.median / 1000:.2f} s | {per(a)} | {b.median / 1000:.2f} s | {per(b)} "
+          f"| {ca.median / 1000:.2f} s | {cb.median / 1000:.2f} s | {mem(pa)} | {mem(pb)} |"
+          if a and b and ca and cb else f"| `{p}` | {n} | - | - | - | - | - | - | - | - |")
+    P()
+    if "files1000" in names and "files50000" in names:
+        one, fifty = w("ours", "files1000", "click"), w("ours", "files50000", "click")
+        if one and fifty:
+            k = fifty.median / (50 * one.median)
+            P(f"Time per file from 1,000 to 50,000 files: the 50,000-file click took {k:.2f} × 50 times the "
+              f"1,000-file one; goal within 2×: {goal(k <= 2.0)}.")
+            P()
+        peak = w("ours", "files50000", "peak")
+        if peak:
+            P(f"installer.exe's peak memory at 50,000 files: {max(peak.s) / 1024:.1f} MiB (goal under 64 MiB: "
+              f"{goal(max(peak.s) < 64 * 1024)}); Wine's own share is what the installer shows at 1,000 files, "
+              f"{max(w('ours', 'files1000', 'peak').s) / 1024:.1f} MiB." if w('ours', 'files1000', 'peak') else "")
+            P()
+    for line in (open(f"{out}/wine.bad").read().splitlines() if os.path.exists(f"{out}/wine.bad") else []):
+        P(f"Check failed: {line}.")
+        P()
+    P("NSIS build times (makensis, not timed against anything): " +
+      ", ".join(f"`{v.split()[0]}` {int(v.split()[1]) / 1000:.1f} s" for v in wenv.get("nsis_build_ms", [])) + ".")
+    P()
+
+# --- the headless twin ---------------------------------------------------------
+TCOLS = ["program", "payload", "round", "install", "wall", "peak"]
+twin = rows(f"{out}/twin.tsv", TCOLS)
+P("## 2. The headless twin against cp -r")
 P()
-P("| figure | ours | cp -r | ratio |")
-P("|---|---|---|---|")
-P(f"| wall time, install | {oi:.3f} s | {cpw:.3f} s | {oi / cpw:.2f} |")
-P(f"| wall time, process | {ow:.3f} s | {cpw:.3f} s | {ow / cpw:.2f} |")
-P(f"| throughput, install | {mib / oi:.0f} MiB/s | {mib / cpw:.0f} MiB/s | {cpw / oi:.2f} |")
-pair = med([a / b for a, b in zip(our_install, cp_wall)])
-P(f"| wall time, install, best run | {min(our_install):.3f} s | {min(cp_wall):.3f} s | {min(our_install) / min(cp_wall):.2f} |")
-P(f"| ratio of each run's pair, median | | | {pair:.2f} |")
-P(f"| peak memory | {om / 1024:.1f} MiB | {cpm / 1024:.1f} MiB | {om / cpm:.2f} |")
+P("These are figures of the headless twin, not of the product: the installer's logic (the same "
+  "engine and wizard code) on our own platform layer, which neither paints nor talks to a Wine "
+  "server; files go to a sandbox folder on the local disk. `install_bench install` starts "
+  "`InstallerMain` in a `headless::Session` and clicks through the wizard; *process* is its whole "
+  "run and `cp -r`'s under /usr/bin/time (page cache warm, `sync` between runs, not timed); "
+  "*install* is the Next click on \"Prepare\" until the finish page. Build: headless, Release "
+  "(`cmake --preset bench`).")
 P()
-P(f"Each run: ours {', '.join(f'{x:.3f}' for x in our_install)} s (install), "
-  f"cp -r {', '.join(f'{x:.3f}' for x in cp_wall)} s. The install phase read {our_read} bytes of the "
-  f"package, which is the package less its {int(build['package_bytes']) - our_read}-byte descriptive part: "
-  "the payload is read once.")
-goal_t = "met" if oi <= 1.2 * cpw else "NOT met"
-goal_m = "met" if om < 64 * 1024 else "NOT met"
+P("| payload | twin, process | twin, install | cp -r | ratio process (per round) | goal <= 1.1 | twin peak | cp -r peak |")
+P("|---|---|---|---|---|---|---|---|")
+for p in names:
+    def t(prog, col):
+        return Figure([r[col] for r in twin if r["program"] == prog and r["payload"] == p])
+
+    def tl(prog, col):
+        return [r[col] for r in sorted(twin, key=lambda r: r["round"]) if r["program"] == prog and r["payload"] == p]
+
+    a, i, c = t("twin", "wall"), t("twin", "install"), t("cp", "wall")
+    r = ratio(a, c)
+    if not (a and c):
+        P(f"| `{p}` | - | - | - | - | - | - | - |")
+        continue
+    P(f"| `{p}` | {a.show()} | {i.show()} | {c.show()} | {r:.2f} ({paired(tl('twin', 'wall'), tl('cp', 'wall'))}) "
+      f"| {goal(r <= 1.1)} | {max(t('twin', 'peak').s) / 1024:.1f} MiB | {max(t('cp', 'peak').s) / 1024:.1f} MiB |")
 P()
-P(f"Goals: ours <= 1.2 x cp -r: **{goal_t}** ({oi / cpw:.2f}); peak memory under 64 MiB and not "
-  f"growing with the largest file ({largest // MIB} MiB): **{goal_m}** ({om / 1024:.1f} MiB).")
-P()
+big = [r["peak"] for r in twin if r["program"] == "twin" and r["payload"] == "files50000"]
+if big:
+    P(f"The twin's peak memory at 50,000 files: {max(big) / 1024:.1f} MiB; goal under 64 MiB: {goal(max(big) < 64 * 1024)}.")
+    P()
+for line in (open(f"{out}/twin.bad").read().splitlines() if os.path.exists(f"{out}/twin.bad") else []):
+    P(f"Check failed: {line}.")
+    P()
 
 s = kv(f"{out}/startup.txt")
-P("## 2. Start-up")
-P()
-P(f"Headless, in process: `Session::start` until the program waits idle with its first window "
-  f"shown; {s.get('runs')} runs each, fresh machine per run.")
-P()
-P("| program | median | min | max | bytes read at start-up | goal < 100 ms |")
-P("|---|---|---|---|---|---|")
-pk = int(build["package_bytes"])
-for key, name, rd in [("installer_full", f"installer, {pk / MIB:.0f} MiB package", "installer_full_read_bytes"),
-                      ("installer_empty", f"installer, {s.get('installer_empty_package_bytes')}-byte package (empty payload)", "installer_empty_read_bytes"),
-                      ("boardtool", "boardtool, main window", None)]:
-    m = float(s[key + "_median_ms"])
-    P(f"| {name} | {m:.2f} ms | {float(s[key + '_min_ms']):.2f} ms | {float(s[key + '_max_ms']):.2f} ms "
-      f"| {s[rd] if rd else '-'} | {'met' if m < 100 else 'NOT met'} |")
-P()
-P(f"The installer reads {s['installer_full_read_bytes']} bytes of the {pk}-byte package before the "
-  "wizard shows, the same as from the package with an empty payload, and starts in the same time: "
-  "the payload is not read at start-up.")
-P()
-
-P("## 3. Reply processing")
-P()
-rep = json.load(open(f"{out}/reply.json"))
-ctx = rep.get("context", {})
-P(f"Google Benchmark, the tool's data-arrival handler (`ByteArrived`) with the main window's "
-  f"controls in memory (headless). Line rate: 960 bytes/s at 9600 bit/s. Library build type: "
-  f"{ctx.get('library_build_type', '?')} (Debian's package; our code is optimised).")
-P()
-P("| benchmark | what | bytes/s | frames/s | x line rate | goal >= 1,000,000 bytes/s |")
-P("|---|---|---|---|---|---|")
-what = {"BM_PerByteNoFrame": "per-byte path only (no CR LF pair)",
-        "BM_WeightFramesSteady": "weight frames, same weight (display not rewritten)",
-        "BM_WeightFramesMoving": "weight frames, weight changes every frame",
-        "BM_SettingsFrames": "settings frames (7 selections, capacity relabel)"}
-for b in rep["benchmarks"]:
-    bps = b["bytes_per_second"]
-    fps = "-" if b["name"] == "BM_PerByteNoFrame" else f"{b['frames_per_second']:,.0f}"
-    P(f"| {b['name']} | {what.get(b['name'], '')} | {bps:,.0f} | {fps} | {bps / 960:,.0f} | "
-      f"{'met' if bps >= 1e6 else 'NOT met'} |")
-P()
-
-w = kv(f"{out}/wine.txt")
-P("## Under Wine")
-P()
-if not w or "not_measured" in w:
-    P("Not measured: " + (w.get("not_measured", "bench/wine_run did not run").replace("_", " ")) + ".")
-else:
-    P(f"win32 build (mingw-w64, Release) under {w.get('wine_version', 'Wine')}, Xvfb. Same payload. "
-      "Ours: installer.exe driven by the e2e UI driver (uidriver.exe) through the wizard to Finish; "
-      "peer: an NSIS installer of the same files (`makensis`, run with /S). Times are from start to "
-      "the program's end, as seen from the host; median of the runs.")
+if s:
+    P("Start-up of the twin, in process: `Session::start` until the program waits idle with its first "
+      f"window shown; {s.get('runs')} runs each.")
     P()
-    P("| figure | ours | NSIS | ratio |")
+    P("| program | median | range | bytes read at start-up |")
     P("|---|---|---|---|")
-    if "our_install_s" in w and "nsis_install_s" in w:
-        a, b = float(w["our_install_s"]), float(w["nsis_install_s"])
-        P(f"| install, wall time | {a:.2f} s | {b:.2f} s | {a / b:.2f} |")
-        P(f"| install, throughput | {mib / a:.0f} MiB/s | {mib / b:.0f} MiB/s | {b / a:.2f} |")
+    for key, name, rd in [("installer_full", f"installer, package of `{names[0]}`", "installer_full_read_bytes"),
+                          ("installer_empty", "installer, package with an empty payload", "installer_empty_read_bytes"),
+                          ("boardtool", "boardtool, main window", None)]:
+        P(f"| {name} | {float(s[key + '_median_ms']):.2f} ms | {float(s[key + '_min_ms']):.2f}-"
+          f"{float(s[key + '_max_ms']):.2f} ms | {s[rd] if rd else '-'} |")
     P()
-    if "our_startup_ms" in w:
-        P(f"Start-up under Wine, process start until the window is found by the UI driver "
-          f"(includes Wine's own process start and one driver command, which alone takes "
-          f"{float(w.get('driver_command_ms', 'nan')):.0f} ms): installer "
-          f"{float(w['our_startup_ms']):.0f} ms to the wizard ({float(w.get('background_startup_ms', 'nan')):.0f} ms to the background window), boardtool {float(w.get('tool_startup_ms', 'nan')):.0f} ms.")
-    for k, v in w.items():
-        if k.startswith("note"):
-            P()
-            P(v.replace("_", " "))
+
+# --- boardtool under Wine (its own scripts) ------------------------------------
+P("## 3. boardtool under Wine")
 P()
-sys.stdout.write(soak_report.section(out))
+for md in sorted(glob.glob(f"{out}/*.md")):
+    P(open(md).read().rstrip())
+    P()
+if os.path.exists(f"{out}/soak.txt") or os.path.isdir(f"{out}/receive_soak"):
+    sys.stdout.write(soak_report.section(out))

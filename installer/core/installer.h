@@ -2,6 +2,7 @@
 // package, the installation's stage, the outside library and the fatal end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "package.h"
@@ -31,13 +32,17 @@ struct Installer {
     SetupStage stage = SetupStage::Preparing;
     int UninstallKey = 0;
     SetupLibrary setupDll;
+    // Run by FatalError, once, before its message: what must be on disk
+    // when the installer ends there (the uninstall record written so far).
+    std::function<void()> beforeFatalEnd;
 
     // True while the payload is walked and no stop was asked for.
     bool CopyRunning() const { return stage == SetupStage::Copying; }
     bool SetupFinished() const { return stage == SetupStage::Finished; }
 };
 
-// Shows the message and ends the installer at once with exit code 1.
+// Shows the message and ends the installer at once with exit code 1,
+// after app.beforeFatalEnd.
 [[noreturn]] void FatalError(Installer& app, const Text& message);
 
 // The payload does not hold what its counts and lengths promise.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "record_writer.h"
 #include "run_setup.h"
 
 namespace installer {
@@ -24,11 +25,13 @@ void BuildFolderChain(platform::Files& files, const Text& folder,
                       std::vector<Text>& createdFolders);
 
 // Copying phase; false when the user stopped it.
-bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view);
+bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record);
 
 // Registration of a kind-6 component, stored-file record number i.
-void RegisterComponent(Installer& app, const Text& destination, const Text& param, int i);
-void RegistrationPhase(Installer& app, const SetupLists& lists);
+void RegisterComponent(Installer& app, RecordWriter& record, const Text& destination, const Text& param,
+                       int i);
+// Takes the paths out of lists into the record.
+void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& record);
 
 Text GetProgramsFolder(Installer& app);
 void MakeShortcut(Installer& app, const Text& link, const Text& target);

@@ -18,8 +18,9 @@ constexpr double ProgressHalf = 50.0;
 
 class PayloadWalk {
 public:
-    PayloadWalk(Installer& app, SetupLists& lists, SetupView& view, std::unique_ptr<File> package)
-        : app_(app), lists_(lists), view_(view), package_(std::move(package)) {}
+    PayloadWalk(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record,
+                std::unique_ptr<File> package)
+        : app_(app), lists_(lists), view_(view), record_(record), package_(std::move(package)) {}
 
     bool run() {
         if (!storedFiles() || !folderTree()) return false;
@@ -66,7 +67,7 @@ private:
 
             Text destination = app_.InstallFolder + name;
             lists_.InstalledFiles.push_back(destination);
-            view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n));
+            view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n), i == n);
             if (kind == KindMainProgram) app_.MainProgram = destination;
             if (size >= 0) {
                 WriteFileFromPackage(app_, destination, pkg(), size);
@@ -77,7 +78,7 @@ private:
                 if (auto copied = app_.sys.files().openRead(destination))
                     lists_.InstalledBytes += copied->size();
             }
-            if (kind == KindComponent && paramLength > 0) RegisterComponent(app_, destination, param, i);
+            if (kind == KindComponent && paramLength > 0) RegisterComponent(app_, record_, destination, param, i);
         }
         return true;
     }
@@ -100,7 +101,7 @@ private:
             Text relative;
             for (int32_t p = parent; p > 0; p = parents[p - 1]) relative = names[p - 1] + "\\" + relative;
             Text full = app_.InstallFolder + relative + name;
-            view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf));
+            view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf), i == m);
             if (kind == EntryKindFolder) {
                 app_.sys.files().createFolder(full);
                 lists_.TreeFolders.push_back(full);
@@ -117,16 +118,17 @@ private:
     Installer& app_;
     SetupLists& lists_;
     SetupView& view_;
+    RecordWriter& record_;
     std::unique_ptr<File> package_;
 };
 
 }  // namespace
 
-bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view) {
+bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record) {
     std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
     if (!package) FatalError(app, "Open data document failure!");
     app.stage = SetupStage::Copying;
-    bool copied = PayloadWalk(app, lists, view, std::move(package)).run();
+    bool copied = PayloadWalk(app, lists, view, record, std::move(package)).run();
     app.stage = SetupStage::Preparing;
     if (!copied) return false;
     app.UninstallKey = 0;

@@ -16,9 +16,9 @@ const Text UninstallLinkName = "uninstall";
 
 class Registration {
 public:
-    Registration(Installer& app, const SetupLists& lists)
-        : app_(app), lists_(lists), p_(app.package), I(app.InstallFolder),
-          record_(I + record::FileName), uninstaller_(I + record::UninstallerName) {}
+    Registration(Installer& app, SetupLists& lists, RecordWriter& writer)
+        : app_(app), lists_(lists), record_(writer), p_(app.package), I(app.InstallFolder),
+          recordFile_(I + record::FileName), uninstaller_(I + record::UninstallerName) {}
 
     void run() {
         int m = static_cast<int>(p_.MenuEntryLink.size());
@@ -30,6 +30,7 @@ public:
             menuFlag = uninstallFlag = 0;
             menuCase = true;
         }
+        record_.handOver();  // reg adds its own section to the record
         app_.setupDll.reg(app_, p_.ProductName.c_str(), I.c_str(),
                           app_.MainProgram.empty() ? nullptr : app_.MainProgram.c_str(), menuFlag,
                           p_.DesktopShortcutOn, uninstallFlag);
@@ -37,9 +38,11 @@ public:
         if (menuCase) programMenu(m);
         if (uninstallLinkSeen_ || p_.UninstallerOn) moveUninstaller();
 
-        for (const Text& file : lists_.InstalledFiles) addUninstall(file);
+        // The paths move into the record: with many files the lists are
+        // the larger part of the installer's memory.
+        for (Text& file : lists_.InstalledFiles) addUninstall(std::move(file));
         addUninstall(uninstaller_);
-        addUninstall(record_);
+        addUninstall(recordFile_);
         for (auto it = lists_.TreeFolders.rbegin(); it != lists_.TreeFolders.rend(); ++it)
             addUninstall(*it);
         for (const Text& folder : lists_.CreatedFolders) addUninstall(folder);
@@ -52,14 +55,11 @@ private:
     const Text& T(int d) const { return p_.MenuEntryTarget[d - 1]; }
     int32_t K(int d) const { return p_.MenuEntryKind[d - 1]; }
 
-    void addUninstall(const Text& path) {
+    void addUninstall(Text path) {
         ++app_.UninstallKey;
-        app_.sys.registry().writeProfileString(record_, record::Uninstall,
-                                               std::to_string(app_.UninstallKey), path);
+        record_.write(record::Uninstall, std::to_string(app_.UninstallKey), std::move(path));
     }
-    void info(const Text& key, const Text& value) {
-        app_.sys.registry().writeProfileString(record_, record::Info, key, value);
-    }
+    void info(const Text& key, const Text& value) { record_.write(record::Info, key, value); }
 
     void programMenu(int m) {
         Text P = GetProgramsFolder(app_);
@@ -110,6 +110,8 @@ private:
     }
 
     void moveUninstaller() {
+        // The record so far is on disk before the copy, which may fill it.
+        record_.handOver();
         Files& files = app_.sys.files();
         // From the installer's current folder.
         if (!files.copyFile(record::UninstallerName, uninstaller_, true))
@@ -119,7 +121,7 @@ private:
 
     void systemEntry() {
         Text key = record::UninstallRoot + p_.ProductName;
-        app_.sys.registry().writeProfileString(record_, record::Unreg, "1", key);
+        record_.write(record::Unreg, "1", key);
         Registry& reg = app_.sys.registry();
         reg.writeString(Hive::LocalMachine, key, record::DisplayIcon, app_.MainProgram + ",-0");
         reg.writeString(Hive::LocalMachine, key, record::DisplayName, p_.ProductName);
@@ -130,25 +132,32 @@ private:
     }
 
     Installer& app_;
-    const SetupLists& lists_;
+    SetupLists& lists_;
+    RecordWriter& record_;
     const PackageInfo& p_;
     const Text I;
-    const Text record_;
+    const Text recordFile_;
     const Text uninstaller_;
     bool uninstallLinkSeen_ = false;
 };
 
 }  // namespace
 
-void RegisterComponent(Installer& app, const Text& destination, const Text& param, int i) {
+void RegisterComponent(Installer& app, RecordWriter& writer, const Text& destination, const Text& param,
+                       int i) {
+    writer.handOver();  // the component's registration may look at the record
     if (app.setupDll.regocx(app, destination.c_str(), param.c_str()) == 0) return;
     size_t hash = FindFirstCharacter(param, '#');
-    app.sys.registry().writeProfileString(app.InstallFolder + record::FileName, record::Ocx,
-                                          std::to_string(i),
-                                          hash == Text::npos ? param : param.substr(0, hash));
+    writer.write(record::Ocx, std::to_string(i), hash == Text::npos ? param : param.substr(0, hash));
+    // The registration is a change to the system that only the record
+    // lets the uninstaller undo: on disk at once, before a later file can
+    // fill the disk.
+    writer.handOver();
 }
 
-void RegistrationPhase(Installer& app, const SetupLists& lists) { Registration(app, lists).run(); }
+void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& writer) {
+    Registration(app, lists, writer).run();
+}
 
 Text GetProgramsFolder(Installer& app) {
     auto v = app.sys.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);

@@ -32,12 +32,15 @@ SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view) {
     BuildFolderChain(app.sys.files(), app.InstallFolder, lists.CreatedFolders);
     if (!EndsWithCharacter(app.InstallFolder, '\\')) app.InstallFolder += "\\";
     // A new uninstall record is never merged with an old one.
-    Text record = app.InstallFolder + formats::record::FileName;
-    if (app.sys.files().exists(record)) app.sys.files().deleteFile(record);
+    Text recordFile = app.InstallFolder + formats::record::FileName;
+    if (app.sys.files().exists(recordFile)) app.sys.files().deleteFile(recordFile);
 
-    if (!CopyPayload(app, lists, view)) return SetupOutcome::Stopped;
-    RegistrationPhase(app, lists);
-    return SetupOutcome::Finished;
+    RecordWriter record(app);
+    bool copied = CopyPayload(app, lists, view, record);
+    if (copied) RegistrationPhase(app, lists, record);
+    // A stopped installation keeps what the copying wrote ("ocx").
+    record.handOver();
+    return copied ? SetupOutcome::Finished : SetupOutcome::Stopped;
 }
 
 void LaunchMainProgram(Installer& app) {

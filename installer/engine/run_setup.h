@@ -14,8 +14,9 @@ public:
     virtual ~SetupView() = default;
     // The copying is about to begin: its page shows.
     virtual void copyingBegins() = 0;
-    // The record being installed (its full path) and the progress, 0 to 100.
-    virtual void showRecord(const Text& path, int progress) = 0;
+    // The record being installed (its full path) and the progress, 0 to
+    // 100; last: the last record of the stored files or of the tree.
+    virtual void showRecord(const Text& path, int progress, bool last) = 0;
     // Lets pending window events run once and answers a stop request;
     // false when the user confirmed quitting.
     virtual bool goOn() = 0;

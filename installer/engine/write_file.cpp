@@ -36,7 +36,9 @@ void WriteFileFromPackage(Installer& app, const Text& path, platform::File& pack
         if (!f->write(buffer.data(), got)) WriteFailed(app, path);
         left -= static_cast<int64_t>(got);
     }
-    if (!f->flush()) WriteFailed(app, path);
+    // No flush to the disk per file: a write the system took is reported
+    // by write itself, and forcing each file out of the cache cost a
+    // third of the copying.
 }
 
 }  // namespace installer

@@ -20,12 +20,18 @@ public:
         w_.PageTabs.setPage(page::Progress);
     }
 
-    void showRecord(const Text& path, int progress) override {
+    void showRecord(const Text& path, int progress, bool last) override {
+        w_.CopyProgress.setPosition(progress);
         // Control does not return to the message loop while the engine
-        // copies: both are painted at once.
+        // copies, so the page is painted here; the eye takes no more than
+        // a few names a second, and painting every record of many small
+        // files would cost more than copying them.
+        int64_t now = w_.app.sys.clock().milliseconds();
+        if (painted_ && !last && now - paintedAt_ < PaintPeriodMs) return;
+        painted_ = true;
+        paintedAt_ = now;
         w_.FileNameLabel.setText(path);
         w_.FileNameLabel.repaint();
-        w_.CopyProgress.setPosition(progress);
         w_.CopyProgress.repaint();
     }
 
@@ -43,7 +49,10 @@ public:
     }
 
 private:
+    static constexpr int64_t PaintPeriodMs = 50;
     Wizard& w_;
+    bool painted_ = false;
+    int64_t paintedAt_ = 0;
 };
 
 void ShowFinished(Wizard& w) {

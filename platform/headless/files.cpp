@@ -178,10 +178,10 @@ public:
         if (Text device = DeviceOf(path); !device.empty())
             return std::make_unique<DeviceFile>(m_.deviceWritten[device]);
         std::string host = m_.hostPath(path);
-        std::error_code ec;
-        if (path.empty() || busy(host) || fs::is_directory(host, ec)) return nullptr;
-        if (!fs::is_directory(fs::path(host).parent_path(), ec)) return nullptr;
+        if (path.empty() || busy(host)) return nullptr;
         if (m_.failCreate && m_.failCreate(m_.absolute(path))) return nullptr;
+        // A folder of that name, or a missing or file parent, fails the
+        // open itself.
         std::FILE* f = std::fopen(host.c_str(), "w+b");
         if (!f) return nullptr;
         ++sharing_[host].writers;

@@ -24,8 +24,16 @@ constexpr UINT CodePage = 936;
 
 std::wstring Wide(const Text& t);
 Text Narrow(const wchar_t* w, int length = -1);
+// The same in another code page (CP_ACP: the system's).
+std::wstring Wide(const std::string& bytes, UINT codePage);
+std::string Narrow(const wchar_t* w, int length, UINT codePage);
 Text Narrow(const std::wstring& w);
 Text WindowText(HWND h);
+
+// Writes the values into the profile file at path (a full path) as the
+// system's profile writer would one at a time, reading and writing the
+// file once (profile_file.cpp).
+bool WriteProfileValues(const std::wstring& path, const std::vector<platform::ProfileValue>& values);
 
 // Names a driver finds windows and controls by: a global atom of the form or
 // control name in this window property.

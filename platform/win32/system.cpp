@@ -123,6 +123,10 @@ public:
                                           ProfilePath(file).c_str());
     }
 
+    bool writeProfileStrings(const Text& file, const std::vector<ProfileValue>& values) override {
+        return WriteProfileValues(ProfilePath(file), values);
+    }
+
     std::optional<Text> readProfileString(const Text& file, const Text& section,
                                           const Text& key) const override {
         // Present keys only: an empty value and a missing key differ.

@@ -1,5 +1,5 @@
 # The end of a Wine prefix's processes (sourced by the e2e runner and its
-# scenarios, scripts/demo, bench/soak and bench/wine_run).
+# scenarios, scripts/demo, bench/soak and bench/wine_install).
 #
 # `wineserver -k` (SIGINT) makes the server kill every process of its prefix
 # and exit; the command itself returns once the server is gone. A server

@@ -318,4 +318,35 @@ TEST_F(BrokenPackage, PathsLeavingTheInstallationFolderAreRefused) {
     }
 }
 
+// The payload is read ahead in blocks: contents shorter and longer than a
+// block, starting anywhere in one, come out whole, and a package that ends
+// inside a content still ends with the damaged-package message.
+TEST_F(BrokenPackage, ContentsAroundTheReadBlockComeOutWhole) {
+    auto bytes = [](size_t n, char seed) {
+        std::string b(n, '\0');
+        for (size_t i = 0; i < n; ++i) b[i] = static_cast<char>(seed + i * 7 + i / 251);
+        return b;
+    };
+    const size_t sizes[] = {1, 65535, 65536, 65537, 3, 200001, 0, 131072, 5};
+    Package p = simple();
+    p.files.clear();
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        p.files.push_back({0, "s" + std::to_string(i), "", bytes(sizes[i], static_cast<char>(i))});
+    p.tree = {{0, 0, "t", ""}, {1, 1, "big", bytes(70000, 'x')}, {1, 1, "small", "abc"}};
+    start(p);
+    install("D:\\Apps\\Demo");
+    ASSERT_EQ(page(), 6);
+    for (size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\s" + std::to_string(i)), bytes(sizes[i], static_cast<char>(i)))
+            << sizes[i];
+    EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\t\\big"), bytes(70000, 'x'));
+    EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\t\\small"), "abc");
+
+    SetUp();
+    std::string cut = p.bytes();
+    cut.resize(cut.size() - 70000);  // inside the tree's big file
+    installBytes(cut);
+    expectFatal("数据文件“C:\\Work\\setup.pkg”已损坏或不完整!");
+}
+
 }  // namespace

@@ -88,3 +88,34 @@ TEST_F(SandboxTest, FirstLinesAreCutAndTheRestIsNotRead) {
     EXPECT_EQ(ReadFirstLines(files, "C:\\huge.txt", 2, 8), (std::vector<Text>{"first", "yyyyyyyy"}));
     EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16) << "nothing after the cut last line is read";
 }
+
+// Many values at once leave the file that writing them one at a time
+// leaves, on a file of any shape.
+TEST_F(SandboxTest, ProfileValuesAtOnceAsOneAtATime) {
+    Registry& reg = session.services().registry();
+    const std::vector<ProfileValue> values = {
+        {"uninstall", "1", "C:\\P\\a.txt"}, {"Info", "title", "称重"},   {"UNINSTALL", "2", "C:\\P"},
+        {"Sec", "KEY", "replaced"},         {"sec", "new", "added"},     {"Other", "plain", "now"},
+        {"Sec", "key", "again"},            {"Sec", " spaced ", " v "},  {"broken", "k", "v"},
+        {"", "k", "nameless"},              {"uninstall", "1", "C:\\P\\b.txt"}};
+    const std::optional<std::string> shapes[] = {
+        std::nullopt,
+        std::string(),
+        std::string("top=1\r\n\r\n[Sec]\r\n key = old\r\n\r\n  \r\n[Other]\nplain\n[broken\n[Sec]\r\nkey=2"),
+        std::string("[uninstall]\r\n1=x\r\n\r\n[Info]\r\n"),
+    };
+    machine.makeFolders("C:\\P");
+    for (const auto& before : shapes) {
+        SCOPED_TRACE(before.value_or("<no file>"));
+        if (before) {
+            machine.writeFile("C:\\P\\one.ini", *before);
+            machine.writeFile("C:\\P\\all.ini", *before);
+        }
+        for (const ProfileValue& v : values) EXPECT_TRUE(reg.writeProfileString("C:\\P\\one.ini", v.section, v.key, v.value));
+        EXPECT_TRUE(reg.writeProfileStrings("C:\\P\\all.ini", values));
+        EXPECT_EQ(machine.readFile("C:\\P\\all.ini"), machine.readFile("C:\\P\\one.ini"));
+        files.deleteFile("C:\\P\\one.ini");
+        files.deleteFile("C:\\P\\all.ini");
+    }
+    EXPECT_FALSE(reg.writeProfileStrings("C:\\Missing\\a.ini", values));
+}

@@ -45,6 +45,11 @@ public:
 
 enum class Hive { CurrentUser, LocalMachine };
 
+// One value of a profile (.ini) file.
+struct ProfileValue {
+    Text section, key, value;
+};
+
 // The current user's shell folders under HKEY_CURRENT_USER; the value
 // "Programs" names the Start menu's Programs folder.
 inline constexpr const char* ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
@@ -63,6 +68,9 @@ public:
     // end of the file.
     virtual bool writeProfileString(const Text& file, const Text& section, const Text& key,
                                     const Text& value) = 0;
+    // The values in order, with the file that writing each in turn with
+    // writeProfileString leaves; the file is read and written once.
+    virtual bool writeProfileStrings(const Text& file, const std::vector<ProfileValue>& values) = 0;
     virtual std::optional<Text> readProfileString(const Text& file, const Text& section,
                                                   const Text& key) const = 0;
     // Keys of a section in file order.

@@ -141,6 +141,66 @@ TEST_F(Backend, ProfileStrings) {
     EXPECT_LT(bytes->find("[安装]"), bytes->find("[Files]"));
 }
 
+// Many values in one pass leave the file the system's profile writer
+// leaves when it writes them one at a time: the same bytes and the same
+// answer, on files the suite writes and on files it does not.
+TEST_F(Backend, ProfileValuesInOnePassAsOneAtATime) {
+    using V = std::vector<ProfileValue>;
+    const V record = {{"ocx", "2", "Gauge"},          {"uninstall", "1", "C:\\程序\\a.lnk"},
+                      {"Info", "title", "称重 Demo"}, {"uninstall", "2", "C:\\程序\\a.exe"},
+                      {"uninstall", "3", ""},          {"unreg", "1", "SOFTWARE\\x\\称重 Demo"}};
+    // Values that read back as themselves, on files of every shape.
+    const V tricky = {{"Sec", "KEY", "replaced"},  {"sec", "new", "added to the first [Sec]"},
+                      {"  Sec", "  spaced", "  v"}, {"Sec", "same", "same"},
+                      {"Other", "plain", "now"},    {"新", "键", "值"},
+                      {"Other", "a]b", "[c]"},      {"Sec", "key", "again"}};
+    // Values that do not: the system's writer takes them one at a time.
+    const V irregular = {{" Sec ", "key", "1"}, {"", "top", "nameless"}, {"Other", "=x", "eq"},
+                         {"new ", "k", "1"},    {"new", "k", "2 "},      {"Sec", "[k]", "3"},
+                         {"Sec", "k\r\nx", "4"}};
+    const std::string handMade =
+        "top=before\r\n;comment\r\n\r\n[ Sec ]\r\n  key =  old  \r\nsame=same\r\n\r\n\r\n"
+        "[Other]\rplain\r=one\r\n=two\r\n[broken\r\n\t[Sec]\r\nkey=second\r\nlast=\x1a\r\n";
+    struct Case {
+        const char* name;
+        std::optional<std::string> before;  // nullopt: no file
+        V values;
+    } cases[] = {
+        {"new record", std::nullopt, record},
+        {"record after setup.dll", std::string("[ocx]\r\n2=Gauge\r\n[reg]\r\n1=C:\\a.lnk\r\n"), record},
+        {"empty file", std::string(), record},
+        {"blank lines only", std::string("\r\n  \r\n"), record},
+        {"written by hand", handMade, tricky},
+        {"LF and CR line ends", std::string("[Sec]\nkey=1\n\n[Other]\rplain=2\r"), tricky},
+        {"UTF-8 mark", "\xEF\xBB\xBF[Sec]\r\nkey=1\r\n", tricky},
+        {"UTF-16 mark", std::string("\xFF\xFE[\0S\0e\0c\0]\0\r\0\n\0", 18), tricky},
+        {"irregular values, new file", std::nullopt, irregular},
+        {"irregular values on a hand-made file", handMade, irregular},
+        {"nothing to write", handMade, {}},
+    };
+    Text dir = Scratch("profile-pass");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text one = dir + "\\one" + std::to_string(n) + ".ini", all = dir + "\\all" + std::to_string(n) + ".ini";
+        ++n;
+        if (c.before) {
+            ASSERT_TRUE(WriteFile(s->files(), one, *c.before));
+            ASSERT_TRUE(WriteFile(s->files(), all, *c.before));
+        }
+        bool oneOk = true;
+        for (const ProfileValue& v : c.values)
+            oneOk = s->registry().writeProfileString(one, v.section, v.key, v.value) && oneOk;
+        bool allOk = s->registry().writeProfileStrings(all, c.values);
+        EXPECT_EQ(allOk, oneOk);
+        EXPECT_EQ(ReadWholeFile(s->files(), all), ReadWholeFile(s->files(), one));
+    }
+    // A folder that is not there: neither writes anything.
+    EXPECT_FALSE(s->registry().writeProfileStrings(dir + "\\missing\\a.ini", record));
+    EXPECT_FALSE(s->registry().writeProfileString(dir + "\\missing\\a.ini", "a", "b", "c"));
+    EXPECT_FALSE(s->files().exists(dir + "\\missing"));
+}
+
 TEST_F(Backend, ShortcutThroughScriptShell) {
     Shell& sh = s->shell();
     EXPECT_EQ(LowerAscii(sh.windowsDirectory()), "c:\\windows");

@@ -14,6 +14,9 @@
 //   uidriver close FORM                   uidriver box [MS]
 //   uidriver answer ok|cancel|yes|no [MS]
 //   uidriver windows                      the version of Windows: major.minor.build
+//   uidriver click-time FORM CONTROL      (the click, sent: waits until the
+//                                          program's handler has returned,
+//                                          and prints how long that took, ms)
 //
 // FORM is a form name or a window caption.
 #include <windows.h>
@@ -280,6 +283,17 @@ int Run(const std::vector<std::wstring>& a) {
     if (!IsWindowEnabled(c) || !IsWindowVisible(c)) return Fail(a[2] + L" cannot be used now");
     if (cmd == L"click") {
         PostMessageW(c, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (cmd == L"click-time") {
+        LARGE_INTEGER f, t0, t1;
+        QueryPerformanceFrequency(&f);
+        QueryPerformanceCounter(&t0);
+        SendMessageW(c, BM_CLICK, 0, 0);
+        QueryPerformanceCounter(&t1);
+        wchar_t ms[32];
+        swprintf(ms, 32, L"%.1f", static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+        Out(ms);
         return 0;
     }
     if (a.size() < 4) return 2;
