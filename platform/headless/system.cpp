@@ -103,13 +103,20 @@ public:
         return value;
     }
 
-    std::vector<Text> keys(const Text& section) const {
-        std::vector<Text> all;
+    // Every key line of the section, in file order, as (name, value).
+    std::vector<std::pair<Text, Text>> entries(const Text& section) const {
+        std::vector<std::pair<Text, Text>> all;
         if (const Section* s = find(section))
             for (const Text& line : s->lines) {
                 Text k, v;
-                if (KeyOf(line, k, v)) all.push_back(k);
+                if (KeyOf(line, k, v)) all.emplace_back(std::move(k), std::move(v));
             }
+        return all;
+    }
+
+    std::vector<Text> keys(const Text& section) const {
+        std::vector<Text> all;
+        for (auto& [k, v] : entries(section)) all.push_back(std::move(k));
         return all;
     }
 
@@ -230,14 +237,7 @@ public:
     }
 
     std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const override {
-        Profile p = load(file);
-        std::vector<std::pair<Text, Text>> lines;
-        auto [first, end] = p.body(section);
-        for (size_t i = first; first != Text::npos && i < end; ++i) {
-            Text k, v;
-            if (Profile::KeyOf(p.lines[i], k, v)) lines.emplace_back(k, v);
-        }
-        return lines;
+        return Profile(ReadWholeFile(files_, file)).entries(section);
     }
 
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
