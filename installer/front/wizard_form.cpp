@@ -15,7 +15,7 @@ const FormSpec WizardForm = {
     .name = "WizardWindow",
     .caption = "",
     .place = {0, 0, 480, 337},
-    .flags = WindowHidden | FixedSize,
+    .flags = WindowHidden | FixedSize | Centered,
     .controls =
         {
             {.name = "PageTabs", .kind = Kind::TabControl, .place = {0, 0, 473, 272}},

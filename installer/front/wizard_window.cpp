@@ -128,7 +128,7 @@ void OpenWizard(Installer& app, bool alone) {
     w.setMinimizeButton(!app.background->visible());
     w.get<PictureBox>("SidePicture").setPicture(app.package.SideImage);
     w.get<Canvas>("BannerCanvas").setVisible(false);
-    w.get<Label>("BrandLabel").setBackColor(DefaultColor);
+    w.get<Label>("BrandLabel").setBackColor(ButtonFace);
     SetTexts(app);
     app.InstallFolder = DefaultInstallFolder(app.package.DefaultFolder,
                                              app.package.UnderProgramFiles,
