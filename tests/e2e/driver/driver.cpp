@@ -14,7 +14,7 @@
 //   uidriver close FORM                   uidriver box [MS]
 //   uidriver answer ok|cancel|yes|no [MS]
 //   uidriver screen                       uidriver place FORM CONTROL
-//   uidriver font FORM CONTROL            uidriver fits FORM
+//   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
 //   uidriver raise FORM
 //
 // FORM is a form name or a window caption. Places are in the pixels of a
@@ -297,6 +297,9 @@ int Looks(const std::vector<std::wstring>& a) {
         EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&all));
         bool every = true;
         for (HWND c : all) {
+            bool skipped = false;
+            for (size_t i = 2; i < a.size(); ++i) skipped = skipped || NameOf(c) == a[i];
+            if (skipped) continue;
             std::wstring line;
             bool ok = Fits(c, line);
             if (!line.empty()) Out(line);

@@ -30,12 +30,15 @@ colours_in() { convert "$1" -crop "${4}x${5}+$2+$3" +repage -depth 8 -format %k 
 place_of() { drv place "$1" "$2"; }
 
 # Every text of the window fits its control, measured with the control's
-# own font; the driver's lines go to fits-NAME.txt.
-expect_fits() {  # form shot-name
-  if drv fits "$1" >"$SCENARIO_ART/fits-$2.txt"; then
-    note "$2: every text fits ($(wc -l <"$SCENARIO_ART/fits-$2.txt") controls measured)"
+# own font, but for the controls named after; the driver's lines go to
+# fits-NAME.txt.
+expect_fits() {  # form shot-name [control-to-skip...]
+  local form=$1 name=$2
+  shift 2
+  if drv fits "$form" "$@" >"$SCENARIO_ART/fits-$name.txt"; then
+    note "$name: every text fits ($(wc -l <"$SCENARIO_ART/fits-$name.txt") controls measured)"
   else
-    fail "$2: texts outside their controls: $(grep '^OVER' "$SCENARIO_ART/fits-$2.txt" | tr '\n' ';')"
+    fail "$name: texts outside their controls: $(grep '^OVER' "$SCENARIO_ART/fits-$name.txt" | tr '\n' ';')"
   fi
 }
 

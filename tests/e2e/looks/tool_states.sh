@@ -23,11 +23,14 @@ labels_on_face() {  # png label...
   for label in "$@"; do expect_on_surface "$png" "$W" "$label" "$FACE"; done
 }
 
-state() {  # name: screenshot, texts, labels
+# NAME [control-to-skip...]: the screenshot, the texts, the labels.
+state() {
+  local name=$1
+  shift
   sleep 0.5
-  shot "$1" "$W"
-  expect_fits "$W" "$1"
-  labels_on_face "$SCENARIO_ART/$1.png" CalWeightLabel CalUnitLabel ZeroLabel NetLabel StableLabel \
+  shot "$name" "$W"
+  expect_fits "$W" "$name" "$@"
+  labels_on_face "$SCENARIO_ART/$name.png" CalWeightLabel CalUnitLabel ZeroLabel NetLabel StableLabel \
     UnitLabel StatusLabel SaveHintLabel SentLabel GoodLabel ErrorLabel ElapsedLabel MinLabel MaxLabel DiffLabel
 }
 
@@ -44,7 +47,9 @@ tool_open_settled DivisionCombo "d=5" || fail "the board's settings did not arri
 drv wait-text "$W" WeightDisplay "12.35" 5000 >/dev/null || fail "no live weight"
 for _ in $(seq 30); do [ "$(drv items "$W" ProtocolCombo | wc -l)" == 9 ] && break; sleep 0.2; done
 expect_eq "Selmar protocols" 9 "$(drv items "$W" ProtocolCombo | wc -l)"
-state 2_open
+# While the board answers, the status line's marker runs across it and off
+# its end, again and again: its text is measured in the other states.
+state 2_open StatusLabel
 
 # 3. Internal-code mode: the raw readings in the weight display; the test
 # counts again from here (its spread would mix weights and raw readings).
@@ -52,7 +57,7 @@ must drv click "$W" InternalCodeCheck
 sleep 0.5
 must drv click "$W" ResetTestButton
 sleep 1
-state 3_internal_code
+state 3_internal_code StatusLabel
 must drv click "$W" InternalCodeCheck
 
 # 4. A silent board: the warning stays in the status line.

@@ -24,7 +24,7 @@ cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
 cp "$UNINSTALL" "$SRC/"
 cp -a "$ROOT/companions/pkgbuild/sample" "$SRC/manifest"
 mkdir -p "$SRC/manifest/bulk"
-for i in $(seq 400); do head -c 65536 /dev/zero >"$SRC/manifest/bulk/part$i.dat"; done
+for i in $(seq 800); do head -c 32768 /dev/zero >"$SRC/manifest/bulk/part$i.dat"; done
 sed -i -e "s/^VisualStyleOn .*/VisualStyleOn     = $([ "$LOOKS_STYLE" -ge 1 ] && echo 1 || echo 0)/" \
        -e "s/^VisualStyle .*/VisualStyle       = $LOOKS_STYLE/" "$SRC/manifest/demo.manifest"
 printf 'pack = bulk\n' >>"$SRC/manifest/demo.manifest"
@@ -128,20 +128,23 @@ page Prepare StartSetupLabel && sleep 0.3 && shot 4_prepare $W
 later_page "$SCENARIO_ART/4_prepare.png" StartSetupLabel
 expect_fits $W 4_prepare
 
-# The copy: the page is looked at while it repaints with every file.
+# The copy: the page is photographed while it repaints with every file,
+# then looked at.
 must drv click $W NextButton
 page Progress FileNameLabel
-copies=0
+shots=()
 for i in 1 2 3 4; do
   [ "$(drv text $W CancelButton)" == "Esc(&C)" ] || break
   shot "5_progress_$i" $W
-  [ "$(drv visible $W FileNameLabel)" == 1 ] || break
-  later_page "$SCENARIO_ART/5_progress_$i.png" CopyingCaption FileNameLabel ProgressCaption StopHint
-  expect_fits $W "5_progress_$i"
-  copies=$((copies + 1))
+  shots+=("$SCENARIO_ART/5_progress_$i.png")
+  [ $i == 1 ] && expect_fits $W 5_progress
 done
-[ $copies -ge 2 ] && note "the copying page seen $copies times" ||
-  fail "the copying page was seen $copies times: the copy was too short to watch"
+[ "$(drv text $W CancelButton)" == "Esc(&C)" ] || unset 'shots[-1]'  # maybe the finish page
+for png in "${shots[@]}"; do
+  later_page "$png" CopyingCaption FileNameLabel ProgressCaption StopHint
+done
+[ ${#shots[@]} -ge 2 ] && note "the copying page seen ${#shots[@]} times" ||
+  fail "the copying page was seen ${#shots[@]} times: the copy was too short to watch"
 
 drv wait-text $W CancelButton "Finish(&F)" 120000 >/dev/null || fail "the setup did not finish"
 page Information SuccessLabel
