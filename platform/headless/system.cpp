@@ -1,6 +1,7 @@
 // Processes, clock, registry and profile files, shell objects, libraries.
 #include <algorithm>
 
+#include "../common/profile.h"
 #include "internal.h"
 
 namespace headless {
@@ -48,39 +49,6 @@ private:
     Machine& m_;
 };
 
-// Profile files in the form the system writes them: "[section]" lines
-// followed by "key=value" lines, CR LF line ends.
-struct Profile {
-    std::vector<Text> lines;
-
-    static bool Named(const Text& line, const Text& section) {
-        Text t = TrimBlanks(line);
-        return t.size() >= 2 && t.front() == '[' && t.back() == ']' &&
-               LowerAscii(t.substr(1, t.size() - 2)) == LowerAscii(section);
-    }
-    static bool IsSection(const Text& line) {
-        Text t = TrimBlanks(line);
-        return !t.empty() && t.front() == '[';
-    }
-    // [first, end) line range of a section's body; first = npos if missing.
-    std::pair<size_t, size_t> body(const Text& section) const {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (Named(lines[i], section)) {
-                size_t end = i + 1;
-                while (end < lines.size() && !IsSection(lines[end])) ++end;
-                return {i + 1, end};
-            }
-        return {Text::npos, Text::npos};
-    }
-    static bool KeyOf(const Text& line, Text& key, Text& value) {
-        size_t eq = line.find('=');
-        if (eq == Text::npos) return false;
-        key = TrimBlanks(line.substr(0, eq));
-        value = line.substr(eq + 1);
-        return true;
-    }
-};
-
 class HeadlessRegistry : public Registry {
 public:
     HeadlessRegistry(Machine& m, Files& f) : m_(m), files_(f) {}
@@ -124,64 +92,22 @@ public:
 
     bool writeProfileString(const Text& file, const Text& section, const Text& key,
                             const Text& value) override {
-        Profile p = load(file);
-        auto [first, end] = p.body(section);
-        Text line = key + "=" + value;
-        if (first == Text::npos) {
-            p.lines.push_back("[" + section + "]");
-            p.lines.push_back(line);
-        } else {
-            bool replaced = false;
-            for (size_t i = first; i < end && !replaced; ++i) {
-                Text k, v;
-                if (Profile::KeyOf(p.lines[i], k, v) && LowerAscii(k) == LowerAscii(key)) {
-                    p.lines[i] = line;
-                    replaced = true;
-                }
-            }
-            if (!replaced) {
-                size_t at = end;
-                while (at > first && TrimBlanks(p.lines[at - 1]).empty()) --at;
-                p.lines.insert(p.lines.begin() + static_cast<long>(at), line);
-            }
-        }
+        std::string bytes = WithProfileValue(load(file), section, key, value);
         auto f = files_.create(file);
-        if (!f) return false;
-        std::string bytes;
-        for (const Text& l : p.lines) bytes += l + "\r\n";
-        return f->write(bytes.data(), bytes.size());
+        return f && f->write(bytes.data(), bytes.size());
     }
 
     std::optional<Text> readProfileString(const Text& file, const Text& section,
                                           const Text& key) const override {
-        Profile p = load(file);
-        auto [first, end] = p.body(section);
-        if (first == Text::npos) return std::nullopt;
-        for (size_t i = first; i < end; ++i) {
-            Text k, v;
-            if (Profile::KeyOf(p.lines[i], k, v) && LowerAscii(k) == LowerAscii(key)) return v;
-        }
-        return std::nullopt;
+        return ProfileValue(load(file), section, key);
     }
 
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
-        Profile p = load(file);
-        std::vector<Text> keys;
-        auto [first, end] = p.body(section);
-        if (first == Text::npos) return keys;
-        for (size_t i = first; i < end; ++i) {
-            Text k, v;
-            if (Profile::KeyOf(p.lines[i], k, v)) keys.push_back(k);
-        }
-        return keys;
+        return ProfileKeys(load(file), section);
     }
 
 private:
-    Profile load(const Text& file) const {
-        Profile p;
-        if (auto bytes = ReadWholeFile(files_, file)) p.lines = SplitLines(*bytes);
-        return p;
-    }
+    std::string load(const Text& file) const { return ReadWholeFile(files_, file).value_or(""); }
     Machine& m_;
     Files& files_;
 };

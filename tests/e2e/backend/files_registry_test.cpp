@@ -97,7 +97,7 @@ TEST_F(Backend, RegistryValuesAndKeys) {
 
 TEST_F(Backend, ProfileStrings) {
     Registry& r = s->registry();
-    Text file = Scratch("profile") + "\\uninstall.ini";
+    Text file = Scratch("配置") + "\\uninstall.ini";
     EXPECT_TRUE(r.writeProfileString(file, "安装", "目录", "C:\\程序"));
     EXPECT_TRUE(r.writeProfileString(file, "安装", "Empty", ""));
     EXPECT_TRUE(r.writeProfileString(file, "Files", "1", "a.exe"));
@@ -107,11 +107,14 @@ TEST_F(Backend, ProfileStrings) {
     EXPECT_EQ(r.readProfileString(file, "安装", "缺少"), std::nullopt);
     EXPECT_EQ(r.readProfileString(file, "缺少", "目录"), std::nullopt);
     EXPECT_EQ(r.profileKeys(file, "安装"), (std::vector<Text>{"目录", "Empty", "Count"}));
-    // The file is GBK text; a new section goes at the end.
-    auto bytes = ReadWholeFile(s->files(), file);
-    ASSERT_TRUE(bytes);
-    EXPECT_NE(bytes->find("[安装]"), std::string::npos);
-    EXPECT_LT(bytes->find("[安装]"), bytes->find("[Files]"));
+    // The file is GBK text whatever the system's code page; a new section
+    // goes at the end, a new key at the end of its section.
+    EXPECT_EQ(ReadWholeFile(s->files(), file),
+              "[安装]\r\n目录=C:\\程序\r\nEmpty=\r\nCount=3\r\n[Files]\r\n1=a.exe\r\n");
+    EXPECT_TRUE(r.writeProfileString(file, "安装", "目录", "D:\\新"));
+    EXPECT_EQ(r.readProfileString(file, "安装", "目录"), "D:\\新");
+    EXPECT_EQ(ReadWholeFile(s->files(), file),
+              "[安装]\r\n目录=D:\\新\r\nEmpty=\r\nCount=3\r\n[Files]\r\n1=a.exe\r\n");
 }
 
 TEST_F(Backend, ShortcutThroughScriptShell) {

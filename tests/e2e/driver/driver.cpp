@@ -15,7 +15,7 @@
 //   uidriver answer ok|cancel|yes|no [MS]
 //   uidriver screen                       uidriver place FORM CONTROL
 //   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
-//   uidriver raise FORM
+//   uidriver raise FORM                   uidriver codepage
 //
 // FORM is a form name or a window caption. Places are in the pixels of a
 // window's screenshot (from its outer top-left corner).
@@ -338,6 +338,11 @@ int Run(const std::vector<std::wstring>& a) {
     const std::wstring& cmd = a[0];
     if (cmd == L"screen" || cmd == L"place" || cmd == L"font" || cmd == L"fits" || cmd == L"raise")
         return Looks(a);
+    if (cmd == L"codepage") {
+        // The system's ANSI code page, as the language of the Windows sets it.
+        Out(std::to_wstring(GetACP()));
+        return 0;
+    }
     if (cmd == L"box" || cmd == L"answer") {
         int ms = Ms(a, cmd == L"box" ? 1 : 2, 10000);
         HWND box = WaitFor(FindBox, ms);
