@@ -6,12 +6,7 @@
 # the page or frame they sit on, the brand label in its own colour, the
 # separator an etched line, the banner over the tab headers (also while the
 # copy repaints the page), and the wizard in the middle of the screen.
-INSTALLER=$BUILD/installer/installer.exe
-SETUP_DLL=$BUILD/companions/setupdll/setup.dll
-UNINSTALL=$BUILD/companions/uninstall/uninstall.exe
-for f in "$INSTALLER" "$SETUP_DLL" "$UNINSTALL"; do
-  [ -f "$f" ] || skip "$(basename "$f") is not built"
-done
+source "$E2E_DIR/installer/installer.sh"
 source "$E2E_DIR/looks/looks.sh"
 LOOKS_STYLE=${LOOKS_STYLE:-1}
 W=WizardWindow
@@ -35,16 +30,6 @@ make_package "$SRC/manifest/demo.manifest" "$SRC/demo.pkg" || finish
 APP_CWD=$SRC app_start "$BIN/installer.exe" demo.pkg
 must drv wait-window $W 30000
 expect_centred $W
-
-# page NAME CONTROL: waits until CONTROL (only on that page) shows.
-page() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible $W "$2")" == 1 ] && { note "page $1"; return 0; }
-    sleep 0.1
-  done
-  fail "page $1 did not show"; return 1
-}
 
 # Colours of this wizard, from the first page's screenshot: the window's own
 # (left of the Back button) and the inside of the welcome frame.

@@ -3,12 +3,7 @@
 # (936): the English run shows the Chinese captions, texts and paths, puts
 # the files under their Chinese names and writes uninstall.ini with the same
 # bytes as the Chinese run; uninstall.exe reads it back and removes it all.
-INSTALLER=$BUILD/installer/installer.exe
-SETUP_DLL=$BUILD/companions/setupdll/setup.dll
-UNINSTALL=$BUILD/companions/uninstall/uninstall.exe
-for f in "$INSTALLER" "$SETUP_DLL" "$UNINSTALL"; do
-  [ -f "$f" ] || skip "$(basename "$f") is not built"
-done
+source "$E2E_DIR/installer/installer.sh"
 locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' || skip "the en_US.UTF-8 locale is missing (scripts/setup)"
 SAMPLE_DIR=$ROOT/companions/pkgbuild/sample
 PRODUCT="称重管理系统"
@@ -44,11 +39,6 @@ cp "$M/demo.manifest.utf8" "$SCENARIO_ART/demo.manifest"
 # the uninstaller; ARTIFACTS names its screenshots (none when empty).
 BIN=$WORK/$SCENARIO-bin && mkdir -p "$BIN"
 cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
-page() {
-  local i
-  for ((i = 0; i < 100; i++)); do [ "$(drv visible WizardWindow "$1")" == 1 ] && return 0; sleep 0.1; done
-  fail "the page with $1 did not show"; return 1
-}
 snap() { [ -n "$SHOTS" ] && sleep 0.3 && shot "$SHOTS$1" "${2:-WizardWindow}"; return 0; }
 install_in() {  # locale shots-prefix code-page
   export LC_ALL=$1
@@ -62,25 +52,25 @@ install_in() {  # locale shots-prefix code-page
   must drv wait-window WizardWindow 30000
   expect_eq "wizard caption" "$PRODUCT" "$(drv caption WizardWindow)"
   expect_eq "background caption" "$PRODUCT 安装" "$(drv caption BackgroundWindow)"
-  page WelcomeLabel && snap 0_background "" && snap 1_welcome
+  page Welcome WelcomeLabel && snap 0_background "" && snap 1_welcome
   expect_text WizardWindow WelcomeLabel "Welcome the use“${PRODUCT}”software！"
   must drv click WizardWindow NextButton
-  page LicenseEdit
+  page Licence LicenseEdit
   expect_eq "licence" "$(iconv -f GBK -t UTF-8 "$M/license.txt" | tr -d '\r')" \
     "$(drv text WizardWindow LicenseEdit | tr -d '\r')"
   must drv click WizardWindow AcceptRadio
   for _ in $(seq 50); do [ "$(drv enabled WizardWindow NextButton)" == 1 ] && break; sleep 0.1; done
   snap 2_licence
   must drv click WizardWindow NextButton
-  page ReadmeEdit && snap 3_readme
+  page Readme ReadmeEdit && snap 3_readme
   must drv click WizardWindow NextButton
-  page PathEdit && snap 4_path
+  page "Setup path" PathEdit && snap 4_path
   expect_text WizardWindow PathEdit "C:\\Program Files\\$PRODUCT"
   must drv click WizardWindow NextButton
-  page StartSetupLabel && snap 5_prepare
+  page Prepare StartSetupLabel && snap 5_prepare
   must drv click WizardWindow NextButton
   drv wait-text WizardWindow CancelButton "Finish(&F)" 60000 >/dev/null || fail "the setup did not finish"
-  page SuccessLabel
+  page Information SuccessLabel
   expect_text WizardWindow SuccessLabel "“${PRODUCT}”Have already been successfully setup。"$'\n\n'"Press“Finish”end setup program。"
   sleep 1 && drv raise WizardWindow && snap 6_information
   must drv click WizardWindow CancelButton
