@@ -15,7 +15,8 @@
 
 #include "bench_support.h"
 #include "counting_files.h"
-#include "front/installer.h"
+#include "core/installer.h"
+#include "front/installer_main.h"
 #include "headless/session.h"
 
 namespace fs = std::filesystem;

@@ -11,7 +11,8 @@
 
 #include "headless/machine.h"
 #include "headless/session.h"
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 #include "link/reply_processing.h"
 
 namespace {
@@ -23,9 +24,9 @@ boardtool::BoardTool& Tool() {
     static std::unique_ptr<headless::Session> session;
     static boardtool::BoardTool* tool = nullptr;
     if (!tool) {
-        boardtool::OnToolCreated = [](boardtool::BoardTool& t) { tool = &t; };
         session = std::make_unique<headless::Session>(machine);
         session->start(boardtool::BoardToolMain);
+        tool = boardtool::RunningTool;
         if (!tool) throw std::runtime_error("the tool did not start");
     }
     return *tool;

@@ -15,8 +15,10 @@
 
 #include "bench_support.h"
 #include "counting_files.h"
-#include "front/installer.h"
-#include "link/board_tool.h"
+#include "core/installer.h"
+#include "front/installer_main.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 
 using namespace bench;
 

@@ -1,4 +1,4 @@
-#include "link/board_tool.h"
+#include "program/board_tool_main.h"
 #include "platform/entry.h"
 
 PLATFORM_PROGRAM(boardtool::BoardToolMain)

@@ -1,4 +1,4 @@
-#include "link/board_tool.h"
-#include "win32_loader.h"
+#include "program/board_tool_main.h"
+#include "platform/entry.h"
 
 PLATFORM_SHARED_PROGRAM(boardtool::BoardToolMain)

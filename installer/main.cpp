@@ -1,4 +1,4 @@
-#include "front/installer.h"
+#include "front/installer_main.h"
 #include "platform/entry.h"
 
 PLATFORM_PROGRAM(installer::InstallerMain)

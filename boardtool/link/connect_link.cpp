@@ -1,7 +1,7 @@
 // Handlers of the link subsystem on the main window.
-#include "connect.h"
 #include "connection_report.h"
-#include "polling.h"
+#include "core/polling.h"
+#include "link.h"
 #include "port_scan.h"
 #include "reply_processing.h"
 #include "serial_link.h"

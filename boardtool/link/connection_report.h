@@ -2,7 +2,7 @@
 // second after every open attempt.
 #pragma once
 
-#include "board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 

@@ -10,7 +10,7 @@ void ScanPorts(BoardTool& tool) {
     int found = 0;
     for (int n = 1; n <= ScannedPorts; ++n) {
         tool.BoardPort->setPortNumber(n);
-        tool.BoardPort->setBaudRate(1200);
+        tool.BoardPort->setBaudRate(ScanBaudRate);
         if (tool.BoardPort->open() == 1) {
             tool.PortCombo.addItem("COM" + std::to_string(n), n);
             tool.BoardPort->close();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <limits>
 
-#include "../settings/capacity.h"
-#include "board_protocol.h"
-#include "edition.h"
-#include "numbers.h"
+#include "core/board_protocol.h"
+#include "core/board_settings.h"
+#include "core/edition.h"
+#include "core/numbers.h"
 
 namespace boardtool {
 
@@ -28,18 +28,12 @@ Text LastCharacters(const Text& t, size_t count) {
     return t.size() <= count ? t : t.substr(t.size() - count);
 }
 
-int FrameNumber(const BoardTool& tool, int tens, int units) {
-    return 10 * tool.FrameWindow[tens] + tool.FrameWindow[units];
-}
+// The status animation wraps every this many frames.
+constexpr int StatusWrap = 40;
 
 void SettingsReply(BoardTool& tool) {
-    tool.BoardBaudCombo.select(tool.FrameWindow[2]);
-    tool.TransmitModeCombo.select(FrameNumber(tool, 3, 4));
-    tool.ProtocolCombo.select(FrameNumber(tool, 5, 6));
-    tool.ZeroTrackCombo.select(FrameNumber(tool, 7, 8));
-    tool.DecimalsCombo.select(FrameNumber(tool, 9, 10));
-    tool.CapacityCombo.select(FrameNumber(tool, 11, 12));
-    tool.DivisionCombo.select(FrameNumber(tool, 13, 14));
+    for (size_t i = 0; i < BoardSettings.size(); ++i)
+        tool.SettingLists[i]->select(SettingsPosition(tool.FrameWindow, BoardSettings[i].reply));
     RelabelCapacities(tool);
     tool.SettingsReceived = 1;
     StatusStep(tool);
@@ -47,19 +41,11 @@ void SettingsReply(BoardTool& tool) {
 
 void VersionReply(BoardTool& tool, const Text& weightText, bool selmar) {
     // A version letter outside "A" to "Z" has no letter: the prefix is empty.
-    int letter = tool.FrameWindow[9] - 64;
+    int letter = VersionLetterCode(tool.FrameWindow);
     tool.FirmwarePrefix = letter >= 1 && letter <= 26 ? tool.LetterTable[letter] : Text();
     tool.VersionButton.setText("固件版本：" + tool.FirmwarePrefix + Characters(weightText, 2, 1) + "." +
                                Characters(weightText, 3, 2) + "." + LastCharacters(weightText, 2));
-    if (selmar) {
-        tool.MainWindow.setCaption("Selmar电脑一体秤测试工具_[" + tool.ToolVersion + "]");
-        tool.EditionCode = "QJV";
-        FillProtocolList(tool, ProtocolList::Selmar);
-    } else {
-        tool.MainWindow.setCaption("Rovan电脑一体秤测试工具_[" + tool.ToolVersion + "]");
-        tool.EditionCode = "ROXU";
-        FillProtocolList(tool, ProtocolList::Rovan);
-    }
+    SwitchEdition(tool, selmar);
 }
 
 void ShowDifference(BoardTool& tool) {
@@ -71,21 +57,22 @@ void ShowDifference(BoardTool& tool) {
 platform::Color FlagColour(int32_t flag) { return flag == '0' ? Grey : Black; }
 
 void WeightReply(BoardTool& tool, const Text& weightText) {
+    const FrameBytes& f = tool.FrameWindow;
     if (tool.WeightDisplay.text() != weightText) tool.WeightDisplay.setText(weightText);
 
     Text unit;
-    int first = tool.FrameWindow[8], second = tool.FrameWindow[9];
+    int first = f[frame::Unit], second = f[frame::UnitSecond];
     if (first == 'k' || first == 'l' || first == 'g') unit += static_cast<char>(first);
     if (second == 'g' || second == 'b' || second == ' ') unit += static_cast<char>(second);
     tool.UnitLabel.setText(unit);
 
     double v = NumericValue(weightText);
-    if (static_cast<double>(tool.MinWeight) - v > 1e-7) {
+    if (static_cast<double>(tool.MinWeight) - v > NumberTolerance) {
         tool.MinWeight = static_cast<float>(v);
         tool.MinLabel.setText("最小值：" + weightText);
         ShowDifference(tool);
     }
-    if (v - static_cast<double>(tool.MaxWeight) > 1e-7) {
+    if (v - static_cast<double>(tool.MaxWeight) > NumberTolerance) {
         tool.MaxWeight = static_cast<float>(v);
         tool.MaxLabel.setText("最大值：" + weightText);
         ShowDifference(tool);
@@ -94,9 +81,9 @@ void WeightReply(BoardTool& tool, const Text& weightText) {
     tool.GoodCount += 1;
     tool.ReceiveBox.append(weightText + unit + " " + "\r\n");
     tool.GoodLabel.setText("正常：" + std::to_string(tool.GoodCount) + "次");
-    tool.ZeroLabel.setTextColor(FlagColour(tool.FrameWindow[12]));
-    tool.NetLabel.setTextColor(FlagColour(tool.FrameWindow[13]));
-    tool.StableLabel.setTextColor(FlagColour(tool.FrameWindow[14]));
+    tool.ZeroLabel.setTextColor(FlagColour(f[frame::ZeroFlag]));
+    tool.NetLabel.setTextColor(FlagColour(f[frame::NetFlag]));
+    tool.StableLabel.setTextColor(FlagColour(f[frame::StableFlag]));
     StatusStep(tool);
 }
 
@@ -111,7 +98,7 @@ void SignLedFrame(BoardTool& tool) {
         tool.LastInternalCode = static_cast<int64_t>(code);
         weightText = DecimalText(value - static_cast<double>(tool.InternalCodeOffset));
     }
-    switch (tool.FrameWindow[8]) {
+    switch (tool.FrameWindow[frame::VersionMark]) {
         case 'V': return VersionReply(tool, weightText, false);
         case 'Y': return VersionReply(tool, weightText, true);
         default: return WeightReply(tool, weightText);
@@ -120,19 +107,10 @@ void SignLedFrame(BoardTool& tool) {
 
 }  // namespace
 
-double RoundHalfAway(double x, int places) {
-    double scale = std::pow(10.0, places);
-    double scaled = std::fabs(x) * scale + 1e-12;
-    double whole = std::floor(scaled);
-    if (scaled - whole >= 0.5) whole += 1;
-    double rounded = whole / scale;
-    return x < 0 ? -rounded : rounded;
-}
-
 void StatusStep(BoardTool& tool) {
     tool.StatusLabel.setText("   " + tool.StatusLabel.text());
     if (tool.StatusTicks == -1) tool.StatusLabel.setText(">>>");
-    if (tool.StatusTicks % 40 == 0) tool.StatusLabel.setText(">>>");
+    if (tool.StatusTicks % StatusWrap == 0) tool.StatusLabel.setText(">>>");
     // Wraps to 0 instead of overflowing after years of frames.
     tool.StatusTicks = tool.StatusTicks == std::numeric_limits<int32_t>::max() ? 0 : tool.StatusTicks + 1;
 }
@@ -149,8 +127,8 @@ void ProcessFrame(BoardTool& tool) {
 void ByteArrived(BoardTool& tool, int byte) {
     auto& w = tool.FrameWindow;
     std::copy(w.begin() + 1, w.end(), w.begin());
-    w[16] = byte;
-    if (w[15] == 13 && w[16] == 10) ProcessFrame(tool);
+    w[FrameLength - 1] = byte;  // the newest byte
+    if (FrameComplete(w)) ProcessFrame(tool);
 }
 
 }  // namespace boardtool

@@ -2,7 +2,7 @@
 // and every completed frame turns into effects on the main window.
 #pragma once
 
-#include "board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 
@@ -12,8 +12,5 @@ void ByteArrived(BoardTool& tool, int byte);
 void ProcessFrame(BoardTool& tool);
 // The activity marker of StatusLabel, advanced once per frame.
 void StatusStep(BoardTool& tool);
-
-// x rounded to the given decimal places, halves away from zero.
-double RoundHalfAway(double x, int places);
 
 }  // namespace boardtool

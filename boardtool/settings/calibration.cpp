@@ -3,9 +3,8 @@
 #include <initializer_list>
 #include <optional>
 
-#include "../link/board_protocol.h"
-#include "../link/numbers.h"
-#include "../link/polling.h"
+#include "core/board_command.h"
+#include "core/numbers.h"
 
 namespace boardtool {
 
@@ -73,14 +72,10 @@ Text WeightDigits(const Text& weight) {
 // until the board reports again.
 void SendCalibration(BoardTool& tool, const Text& weightDigits, std::initializer_list<int> pausesBefore) {
     tool.StatusLabel.setText(" ");
-    tool.PollTimer.setPeriod(0);
-    for (int ms : pausesBefore) tool.ui.sleep(ms);
-    SendCommand(tool, CalibrationCommand(weightDigits));
-    tool.StatusTicks = -1;
-    tool.StatusLabel.setText(NoCommunicationWarning);
-    tool.ui.sleep(100);
-    tool.PollTimer.setPeriod(200);
-    Poll(tool);
+    BoardCommand command(tool);
+    for (int ms : pausesBefore) command.pause(ms);
+    command.send(CalibrationCommand(weightDigits));
+    command.awaitReport(CalibrationPause);
 }
 
 }  // namespace
@@ -89,7 +84,7 @@ void CalibrateZero(BoardTool& tool) {
     tool.showMessage(
         "请清除秤台上无关物品，保持秤处于水平状态，保证当前场所无风吹、振动等外界因素干扰，"
         "确定后请点【确定】按钮。");
-    SendCalibration(tool, ZeroWeightDigits, {100, 100});
+    SendCalibration(tool, ZeroWeightDigits, {CalibrationPause, CalibrationPause});
 }
 
 void CalibrateHigh(BoardTool& tool) {
@@ -106,7 +101,7 @@ void CalibrateHigh(BoardTool& tool) {
     Text weight = NormalWeight(entry, d);
     tool.CalWeightEdit.setText(weight);
     Text capacityText = tool.CapacityCombo.itemText(capacity);
-    if (NumericValue(weight) - NumericValue(capacityText) > 1e-7) {
+    if (NumericValue(weight) - NumericValue(capacityText) > NumberTolerance) {
         weight = capacityText;
         tool.CalWeightEdit.setText(weight);
     }
@@ -114,7 +109,7 @@ void CalibrateHigh(BoardTool& tool) {
     tool.showMessage("请加载重量为[" + weight +
                      "kg]的码砝或物品至秤台中央，保持秤处于水平状态，保证当前场所无风吹、振动等外界因素干扰，"
                      "确定后请点【确定】按钮。");
-    SendCalibration(tool, WeightDigits(weight), {10});
+    SendCalibration(tool, WeightDigits(weight), {CommandPause});
 }
 
 }  // namespace boardtool

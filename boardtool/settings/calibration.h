@@ -1,7 +1,7 @@
 // Two-point calibration: the empty platform, then a known weight.
 #pragma once
 
-#include "../link/board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 

@@ -1,9 +1,10 @@
 // Handlers of the settings subsystem on the main window.
-#include "../link/connect.h"
 #include "calibration.h"
-#include "capacity.h"
+#include "core/board_command.h"
+#include "core/board_settings.h"
 #include "firmware.h"
-#include "read_save.h"
+#include "save_settings.h"
+#include "settings.h"
 #include "zero_tare.h"
 
 namespace boardtool {
@@ -11,7 +12,7 @@ namespace boardtool {
 void ConnectSettings(BoardTool& tool) {
     tool.DecimalsCombo.Picked = [&tool] { RelabelCapacities(tool); };
     tool.DecimalsCombo.ClosedUp = [&tool] { RelabelCapacities(tool); };
-    tool.ReadSettingsButton.Clicked = [&tool] { ReadSettings(tool); };
+    tool.ReadSettingsButton.Clicked = [&tool] { RequestSettings(tool); };
     tool.SaveSettingsButton.Clicked = [&tool] { SaveSettings(tool); };
     tool.TareButton.Clicked = [&tool] { Tare(tool); };
     tool.ZeroButton.Clicked = [&tool] { Zero(tool); };

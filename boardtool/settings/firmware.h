@@ -1,15 +1,16 @@
-// Firmware version, firmware upgrade and the advanced permission.
+// The firmware upgrade behind the advanced permission.
 #pragma once
 
-#include "../link/board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 
-// Asks the board for its firmware version ("V6"); run at every open.
-void RequestFirmwareVersion(BoardTool& tool);
 // "启动固件升级": behind the advanced permission, copies the upgrade program
 // of the board's firmware beside the tool to UpgradeFolder, starts it and
 // hands it the serial port.
 void StartFirmwareUpgrade(BoardTool& tool);
+// The copy of the upgrade program that is started; removed when the tool
+// closes.
+Text UpgradeCopyPath(const BoardTool& tool);
 
 }  // namespace boardtool

@@ -2,7 +2,7 @@
 // for the rest of the run.
 #pragma once
 
-#include "../link/board_tool.h"
+#include "core/board_tool.h"
 #include "platform/form.h"
 
 namespace boardtool {

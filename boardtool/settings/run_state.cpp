@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "../link/connect.h"
-#include "../link/numbers.h"
+#include "core/board_settings.h"
+#include "core/link_state.h"
+#include "core/numbers.h"
+#include "firmware.h"
 
 namespace boardtool {
 
@@ -13,16 +15,22 @@ Text RunStatePath(const BoardTool& tool) { return tool.files.runDirectory() + "\
 
 namespace {
 
+// The lines of the file, counted from 0: the mark "ok" that says the file
+// is ours, the PC port and rate, the board's settings in the order of the
+// settings table, the calibration weight.
+const Text Mark = "ok";
+constexpr size_t PortLine = 1;
+constexpr size_t PcBaudLine = 2;
+constexpr size_t FirstSettingLine = 3;
+constexpr size_t CalWeightLine = FirstSettingLine + BoardSettings.size();
+
+// What a first run shows, without a port.ini of ours.
 void ApplyDefaults(BoardTool& tool) {
-    tool.PortCombo.insertItem(0, "COM1", 1);
-    tool.PcBaudCombo.select(3);
-    tool.BoardBaudCombo.select(3);
-    tool.TransmitModeCombo.select(2);
-    tool.ProtocolCombo.select(0);
-    tool.ZeroTrackCombo.select(2);
-    tool.DecimalsCombo.select(3);
-    tool.CapacityCombo.select(3);
-    tool.DivisionCombo.select(3);
+    constexpr int FactoryPort = 1;
+    constexpr int FactoryPcBaud = 3;  // "9600"
+    tool.PortCombo.insertItem(0, "COM" + std::to_string(FactoryPort), FactoryPort);
+    tool.PcBaudCombo.select(FactoryPcBaud);
+    for (size_t i = 0; i < BoardSettings.size(); ++i) tool.SettingLists[i]->select(BoardSettings[i].factory);
     tool.CalWeightEdit.setText("15.000");
 }
 
@@ -45,23 +53,21 @@ void SelectByValue(ComboBox& combo, int value) {
 void RestoreRunState(BoardTool& tool) {
     std::vector<Text> lines;
     if (auto bytes = ReadWholeFile(tool.files, RunStatePath(tool))) lines = SplitLines(*bytes);
-    if (lines.empty() || lines[0] != "ok") return ApplyDefaults(tool);
+    if (lines.empty() || lines[0] != Mark) return ApplyDefaults(tool);
 
     // A line missing in the middle of the file reads as empty, that is 0.
     auto line = [&lines](size_t n) { return n < lines.size() ? lines[n] : Text(); };
     // A list written without a selection stored -1; no port has a number
     // below 1, so such a line restores the placeholder entry.
-    int port = StoredInteger(line(1));
+    int port = StoredInteger(line(PortLine));
     if (port > 0)
         tool.PortCombo.insertItem(0, "COM" + std::to_string(port), port);
     else
         tool.PortCombo.insertItem(0, "Nop", 0);
-    SelectByValue(tool.PcBaudCombo, StoredInteger(line(2)));
-    ComboBox* settings[] = {&tool.BoardBaudCombo, &tool.TransmitModeCombo, &tool.ProtocolCombo,
-                            &tool.ZeroTrackCombo, &tool.DecimalsCombo,     &tool.CapacityCombo,
-                            &tool.DivisionCombo};
-    for (size_t i = 0; i < 7; ++i) settings[i]->select(StoredInteger(line(3 + i)));
-    tool.CalWeightEdit.setText(line(10));
+    SelectByValue(tool.PcBaudCombo, StoredInteger(line(PcBaudLine)));
+    for (size_t i = 0; i < BoardSettings.size(); ++i)
+        tool.SettingLists[i]->select(StoredInteger(line(FirstSettingLine + i)));
+    tool.CalWeightEdit.setText(line(CalWeightLine));
 }
 
 std::string RunStateText(const BoardTool& tool) {
@@ -69,17 +75,16 @@ std::string RunStateText(const BoardTool& tool) {
         int s = c.selected();
         return std::to_string(s < 0 ? -1 : c.itemValue(s));
     };
-    std::string text = "ok\r\n";
-    const ComboBox* lists[] = {&tool.PortCombo,      &tool.PcBaudCombo,       &tool.BoardBaudCombo,
-                               &tool.TransmitModeCombo, &tool.ProtocolCombo,  &tool.ZeroTrackCombo,
-                               &tool.DecimalsCombo,  &tool.CapacityCombo,     &tool.DivisionCombo};
-    for (const ComboBox* c : lists) text += value(*c) + "\r\n";
+    std::string text = Mark + "\r\n";
+    text += value(tool.PortCombo) + "\r\n";
+    text += value(tool.PcBaudCombo) + "\r\n";
+    for (const ComboBox* c : tool.SettingLists) text += value(*c) + "\r\n";
     text += tool.CalWeightEdit.text() + "\r\n";
     return text;
 }
 
 void SaveRunState(BoardTool& tool) {
-    tool.ui.pumpFor(100);
+    tool.ui.pumpFor(CloseSettlePause);
     tool.BoardPort->close();
 
     // A new file swapped in whole: a failed write never leaves a torn or
@@ -93,7 +98,7 @@ void SaveRunState(BoardTool& tool) {
     }
     if (!written || !tool.files.replaceFile(fresh, path)) tool.files.deleteFile(fresh);
 
-    tool.files.deleteFile(tool.UpgradeFolder + "\\temp.exe");
+    tool.files.deleteFile(UpgradeCopyPath(tool));
 }
 
 }  // namespace boardtool

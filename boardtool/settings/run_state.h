@@ -1,7 +1,7 @@
 // port.ini: what the window showed at the last exit, one value per line.
 #pragma once
 
-#include "../link/board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 
@@ -11,5 +11,7 @@ Text RunStatePath(const BoardTool& tool);
 void RestoreRunState(BoardTool& tool);
 // The eleven lines of the file for what the window shows now.
 std::string RunStateText(const BoardTool& tool);
+// The main window is about to close: the port is closed and the run saved.
+void SaveRunState(BoardTool& tool);
 
 }  // namespace boardtool

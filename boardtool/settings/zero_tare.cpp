@@ -1,6 +1,7 @@
 #include "zero_tare.h"
 
-#include "../link/board_protocol.h"
+#include "core/board_command.h"
+#include "core/polling.h"
 
 namespace boardtool {
 
@@ -8,14 +9,13 @@ namespace {
 
 // Blanks the weight until the board reports again, then sends the command
 // with polling stopped around it.
-void SendWeighingCommand(BoardTool& tool, const Text& blank, const char* command) {
+void SendWeighingCommand(BoardTool& tool, const Text& blank, const char* text) {
     tool.WeightDisplay.setText(blank);
-    tool.PollTimer.setPeriod(0);
-    tool.ui.sleep(10);
-    tool.ui.sleep(10);
-    SendCommand(tool, command);
-    tool.ui.sleep(200);
-    tool.PollTimer.setPeriod(200);
+    BoardCommand command(tool);
+    command.pause(CommandPause);
+    command.pause(CommandPause);
+    command.send(text);
+    command.finish(AnswerPause);
 }
 
 const Text EightHyphens = "--------";
@@ -44,9 +44,6 @@ void ClearTare(BoardTool& tool) {
         SendWeighingCommand(tool, NineHyphens, ClearTareCommand);
 }
 
-void InternalCodeSwitched(BoardTool& tool) {
-    tool.MinWeight = 999999.0f;
-    tool.MaxWeight = -999999.0f;
-}
+void InternalCodeSwitched(BoardTool& tool) { RestartWeightRange(tool); }
 
 }  // namespace boardtool

@@ -1,7 +1,7 @@
 // Zero, tare and clear tare, and the internal-code view of the raw readings.
 #pragma once
 
-#include "../link/board_tool.h"
+#include "core/board_tool.h"
 
 namespace boardtool {
 

@@ -5,6 +5,10 @@
 // board sends back and when it starts sending each. It knows nothing of
 // ports or threads: the in-process test device and the boardsim program
 // both drive this one class.
+//
+// It keeps its own copy of the wire protocol on purpose, apart from the
+// tool's board_protocol: it is the board the tool is checked against, so a
+// mistake in the tool's copy must not repeat itself here.
 #pragma once
 
 #include <array>

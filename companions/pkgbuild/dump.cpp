@@ -7,6 +7,10 @@ namespace pkgbuild {
 
 namespace {
 
+using formats::package::EntryKindFolder;
+using formats::package::Meaning;
+using formats::package::MenuKindFolder;
+
 // A text as it stands in the package, control bytes escaped, in quotes.
 std::string Quoted(const std::string& t) {
     std::string out = "\"";
@@ -57,6 +61,17 @@ std::string Picture(const std::string& bytes) {
     return s;
 }
 
+// A field's value as a person reads it.
+std::string Shown(Meaning meaning, ConstFieldSlot slot) {
+    if (auto* flag = std::get_if<const bool*>(&slot)) return **flag ? "1 (on)" : "0 (off)";
+    if (auto* bytes = std::get_if<const std::string*>(&slot))
+        return meaning == Meaning::Picture ? Picture(**bytes) : TextField(**bytes);
+    int32_t n = *std::get<const int32_t*>(slot);
+    if (meaning == Meaning::Colour) return Color(n);
+    if (meaning == Meaning::Placement) return std::to_string(n) + (n < 0 ? " (none)" : "");
+    return std::to_string(n);
+}
+
 std::string Kind(int32_t k) {
     if (k == KindMainProgram) return "2 (main program)";
     if (k == KindComponent) return "6 (component)";
@@ -82,7 +97,6 @@ std::string DumpPackage(const ReadOutcome& r, size_t fileSize) {
     auto row = [&](const char* name, const std::string& v) {
         if (r.fieldsRead.count(name)) o << "  " << name << std::string(20 - std::string(name).size(), ' ') << v << "\n";
     };
-    auto yes = [](bool b) { return std::string(b ? "1 (on)" : "0 (off)"); };
     o << "Package of " << fileSize << " bytes\n";
     o << "Header\n";
     char magic[32];
@@ -91,44 +105,30 @@ std::string DumpPackage(const ReadOutcome& r, size_t fileSize) {
     row("FormatVersion", std::to_string(p.formatVersion));
     if (r.headerAccepted) {
         o << "Descriptive part\n";
-        row("ProductName", TextField(p.productName));
-        row("ReadmeText", TextField(p.readmeText));
-        row("LicenseText", TextField(p.licenseText));
-        row("GradientOn", yes(p.gradientOn));
-        row("GradientStyle", std::to_string(p.gradientStyle));
-        row("GradientColor1", Color(p.gradientColor1));
-        row("GradientColor2", Color(p.gradientColor2));
-        row("GradientColor3", Color(p.gradientColor3));
-        row("BackPictureOn", yes(p.backPictureOn));
-        row("BackPicture", Picture(p.backPicture));
-        row("BackColorOn", yes(p.backColorOn));
-        row("BackColor", Color(p.backColor));
-        row("CaptionOn", yes(p.captionOn));
-        row("PromoImage", Picture(p.promoImage));
-        row("PromoPlacement", std::to_string(p.promoPlacement) + (p.promoPlacement < 0 ? " (none)" : ""));
-        row("WizardOnly", yes(p.wizardOnly));
-        row("SideImage", Picture(p.sideImage));
-        row("SpareImage", Picture(p.spareImage));
-        row("VisualStyleOn", yes(p.visualStyleOn));
-        row("VisualStyle", std::to_string(p.visualStyle));
-        if (p.formatVersion >= 4) row("ProgramShortcutOn", yes(p.programShortcutOn));
-        else if (r.fieldsRead.count("VisualStyle")) o << "  ProgramShortcutOn   not in FormatVersion " << p.formatVersion << "\n";
-        if (p.formatVersion >= 3 && r.fieldsRead.count("MenuEntryCount")) {
-            row("MenuEntryCount", std::to_string(p.menuEntries.size()));
-            for (size_t i = 0; i < p.menuEntries.size(); ++i) {
-                const MenuEntry& m = p.menuEntries[i];
-                o << "    #" << i + 1 << " " << (m.kind == 0 ? "folder  " : "shortcut") << " link " << Quoted(m.link)
-                  << " target " << Quoted(m.target) << " kind " << m.kind << "\n";
+        // A field the version does not carry is named once reading got that
+        // far: when the last field before it that the version carries was
+        // read.
+        bool reached = true;
+        for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+            if (!entry.carriedBy(p.formatVersion)) {
+                if (reached)
+                    o << "  " << entry.name << std::string(20 - std::string(entry.name).size(), ' ')
+                      << "not in FormatVersion " << p.formatVersion << "\n";
+                continue;
             }
-        } else if (p.formatVersion < 3 && r.fieldsRead.count("VisualStyle")) {
-            o << "  MenuEntryCount      not in FormatVersion " << p.formatVersion << "\n";
+            reached = r.fieldsRead.count(entry.name) > 0;
+            if (entry.field == formats::package::Field::MenuEntries) {
+                if (!reached) continue;
+                row(entry.name, std::to_string(p.menuEntries.size()));
+                for (size_t i = 0; i < p.menuEntries.size(); ++i) {
+                    const MenuEntry& m = p.menuEntries[i];
+                    o << "    #" << i + 1 << " " << (m.kind == MenuKindFolder ? "folder  " : "shortcut")
+                      << " link " << Quoted(m.link) << " target " << Quoted(m.target) << " kind " << m.kind << "\n";
+                }
+                continue;
+            }
+            row(entry.name, Shown(entry.meaning, Where(p, entry.field)));
         }
-        row("DefaultFolder", TextField(p.defaultFolder));
-        row("UnderProgramFiles", yes(p.underProgramFiles));
-        row("UninstallerOn", yes(p.uninstallerOn));
-        row("MenuShortcutsOn", yes(p.menuShortcutsOn));
-        row("DesktopShortcutOn", yes(p.desktopShortcutOn));
-        row("RunAfterOn", yes(p.runAfterOn));
     }
     if (r.payloadOffset >= 0) {
         o << "PayloadOffset " << r.payloadOffset << "\n";
@@ -144,9 +144,9 @@ std::string DumpPackage(const ReadOutcome& r, size_t fileSize) {
         for (size_t i = 0; i < p.tree.size(); ++i) {
             const TreeEntry& e = p.tree[i];
             std::string path = TreePath(p.tree, i + 1);
-            o << "  #" << i + 1 << " parent " << e.parent << " " << (e.kind == 0 ? "folder" : "file  ") << " "
+            o << "  #" << i + 1 << " parent " << e.parent << " " << (e.kind == EntryKindFolder ? "folder" : "file  ") << " "
               << Quoted(e.name);
-            if (e.kind != 0) o << " " << e.data.size() << " bytes";
+            if (e.kind != EntryKindFolder) o << " " << e.data.size() << " bytes";
             o << " -> " << (path.empty() ? "(no valid path)" : Quoted(path)) << "\n";
         }
     }

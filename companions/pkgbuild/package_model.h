@@ -4,16 +4,19 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "formats/package_layout.h"
 
 namespace pkgbuild {
 
-constexpr int32_t PackageMagic = 45872376;  // bytes F8 F4 BB 02
-constexpr int32_t NewestFormatVersion = 4;
+constexpr int32_t PackageMagic = formats::package::Magic;
+constexpr int32_t NewestFormatVersion = formats::package::NewestFormatVersion;
 
 // Stored-file kinds the installer gives a meaning to.
-constexpr int32_t KindMainProgram = 2;
-constexpr int32_t KindComponent = 6;
+constexpr int32_t KindMainProgram = formats::package::KindMainProgram;
+constexpr int32_t KindComponent = formats::package::KindComponent;
 
 struct MenuEntry {
     std::string link;    // path relative to the Programs folder of the Start menu
@@ -78,6 +81,13 @@ struct Package {
 
     bool operator==(const Package&) const = default;
 };
+
+// Where the model keeps a field of the descriptive part; the menu entries
+// have no slot of their own (they are a list).
+using FieldSlot = std::variant<int32_t*, bool*, std::string*>;
+using ConstFieldSlot = std::variant<const int32_t*, const bool*, const std::string*>;
+FieldSlot Where(Package& p, formats::package::Field field);
+ConstFieldSlot Where(const Package& p, formats::package::Field field);
 
 // The package file's bytes. With boundaries, also every offset where a
 // value, a length or a zero terminator begins or ends, in rising order.

@@ -86,51 +86,40 @@ private:
     size_t pos_ = 0;
 };
 
+// A count, then that many records; read(i, label) reads record i, whose
+// fields are named after label ("stored file 3").
+template <class Read>
+void Records(Cursor& c, const std::string& countName, const char* record, Read read) {
+    int32_t n = c.int32(countName);
+    for (int32_t i = 1; i <= n; ++i) read(i, record + (" " + std::to_string(i)));
+}
+
+void ReadMenuEntries(Cursor& c, Package& p, const char* countName) {
+    Records(c, countName, "menu entry", [&](int32_t, const std::string& n) {
+        MenuEntry e;
+        e.link = c.zeroText(n + " MenuEntryLink");
+        e.target = c.zeroText(n + " MenuEntryTarget");
+        e.kind = c.int32(n + " MenuEntryKind");
+        p.menuEntries.push_back(e);
+    });
+}
+
 void ReadDescriptive(Cursor& c, Package& p) {
-    p.productName = c.counted("ProductName");
-    p.readmeText = c.counted("ReadmeText");
-    p.licenseText = c.counted("LicenseText");
-    p.gradientOn = c.boolean("GradientOn");
-    p.gradientStyle = c.int32("GradientStyle");
-    p.gradientColor1 = c.int32("GradientColor1");
-    p.gradientColor2 = c.int32("GradientColor2");
-    p.gradientColor3 = c.int32("GradientColor3");
-    p.backPictureOn = c.boolean("BackPictureOn");
-    p.backPicture = c.counted("BackPicture");
-    p.backColorOn = c.boolean("BackColorOn");
-    p.backColor = c.int32("BackColor");
-    p.captionOn = c.boolean("CaptionOn");
-    p.promoImage = c.counted("PromoImage");
-    p.promoPlacement = c.int32("PromoPlacement");
-    p.wizardOnly = c.boolean("WizardOnly");
-    p.sideImage = c.counted("SideImage");
-    p.spareImage = c.counted("SpareImage");
-    p.visualStyleOn = c.boolean("VisualStyleOn");
-    p.visualStyle = c.int32("VisualStyle");
-    if (p.formatVersion >= 4) p.programShortcutOn = c.boolean("ProgramShortcutOn");
-    if (p.formatVersion >= 3) {
-        int32_t m = c.int32("MenuEntryCount");
-        for (int32_t i = 1; i <= m; ++i) {
-            std::string n = "menu entry " + std::to_string(i);
-            MenuEntry e;
-            e.link = c.zeroText(n + " MenuEntryLink");
-            e.target = c.zeroText(n + " MenuEntryTarget");
-            e.kind = c.int32(n + " MenuEntryKind");
-            p.menuEntries.push_back(e);
+    using formats::package::Encoding;
+    for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+        if (!entry.carriedBy(p.formatVersion)) continue;
+        switch (entry.encoding) {
+            case Encoding::MenuEntryList: ReadMenuEntries(c, p, entry.name); break;
+            case Encoding::Int32: *std::get<int32_t*>(Where(p, entry.field)) = c.int32(entry.name); break;
+            case Encoding::Bool: *std::get<bool*>(Where(p, entry.field)) = c.boolean(entry.name); break;
+            case Encoding::CountedText:
+            case Encoding::ByteBlock: *std::get<std::string*>(Where(p, entry.field)) = c.counted(entry.name); break;
         }
     }
-    p.defaultFolder = c.counted("DefaultFolder");
-    p.underProgramFiles = c.boolean("UnderProgramFiles");
-    p.uninstallerOn = c.boolean("UninstallerOn");
-    p.menuShortcutsOn = c.boolean("MenuShortcutsOn");
-    p.desktopShortcutOn = c.boolean("DesktopShortcutOn");
-    p.runAfterOn = c.boolean("RunAfterOn");
 }
 
 void ReadStoredFiles(Cursor& c, Package& p) {
-    int32_t n = c.int32("StoredFileCount");
-    for (int32_t i = 1; i <= n; ++i) {
-        std::string r = "stored file " + std::to_string(i);
+    Records(c, "StoredFileCount", "stored file", [&](int32_t, const std::string& r) {
         StoredFile f;
         f.kind = c.int32(r + " FileKind");
         f.name = c.counted(r + " FileName");
@@ -144,24 +133,22 @@ void ReadStoredFiles(Cursor& c, Package& p) {
         }
         if (f.name.empty()) c.warn(r + " has an empty FileName");
         p.storedFiles.push_back(std::move(f));
-    }
+    });
 }
 
 void ReadTree(Cursor& c, Package& p) {
-    int32_t m = c.int32("TreeEntryCount");
-    for (int32_t i = 1; i <= m; ++i) {
-        std::string r = "tree entry " + std::to_string(i);
+    Records(c, "TreeEntryCount", "tree entry", [&](int32_t i, const std::string& r) {
         TreeEntry e;
         e.parent = c.int32(r + " ParentIndex");
         e.kind = c.int32(r + " EntryKind");
         e.name = c.counted(r + " EntryName");
-        if (e.kind != 0) e.data = c.counted(r + " EntryData");
+        if (e.kind != formats::package::EntryKindFolder) e.data = c.counted(r + " EntryData");
         if (e.parent < 0 || e.parent >= i)
             c.warn(r + " has ParentIndex " + std::to_string(e.parent) + ", which names no earlier entry");
-        else if (e.parent > 0 && p.tree[static_cast<size_t>(e.parent - 1)].kind != 0)
+        else if (e.parent > 0 && p.tree[static_cast<size_t>(e.parent - 1)].kind != formats::package::EntryKindFolder)
             c.warn(r + " has ParentIndex " + std::to_string(e.parent) + ", which names a file, not a folder");
         p.tree.push_back(std::move(e));
-    }
+    });
 }
 
 }  // namespace

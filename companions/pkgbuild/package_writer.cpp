@@ -1,5 +1,6 @@
 // Writes a package file: header, descriptive part, stored files, folder tree.
 #include <limits>
+#include <type_traits>
 
 #include "package_model.h"
 
@@ -68,41 +69,29 @@ std::string WritePackage(const Package& p, std::vector<size_t>* boundaries) {
     w.int32(p.magic);
     w.int32(p.formatVersion);
 
-    w.counted(p.productName);
-    w.counted(p.readmeText);
-    w.counted(p.licenseText);
-    w.boolean(p.gradientOn);
-    w.int32(p.gradientStyle);
-    w.int32(p.gradientColor1);
-    w.int32(p.gradientColor2);
-    w.int32(p.gradientColor3);
-    w.boolean(p.backPictureOn);
-    w.counted(p.backPicture);
-    w.boolean(p.backColorOn);
-    w.int32(p.backColor);
-    w.boolean(p.captionOn);
-    w.counted(p.promoImage);
-    w.int32(p.promoPlacement);
-    w.boolean(p.wizardOnly);
-    w.counted(p.sideImage);
-    w.counted(p.spareImage);
-    w.boolean(p.visualStyleOn);
-    w.int32(p.visualStyle);
-    if (p.formatVersion >= 4) w.boolean(p.programShortcutOn);
-    if (p.formatVersion >= 3) {
-        w.int32(static_cast<int32_t>(p.menuEntries.size()));
-        for (const MenuEntry& m : p.menuEntries) {
-            w.zeroText(m.link);
-            w.zeroText(m.target);
-            w.int32(m.kind);
+    for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
+        if (!entry.carriedBy(p.formatVersion)) continue;
+        if (entry.field == formats::package::Field::MenuEntries) {
+            w.int32(static_cast<int32_t>(p.menuEntries.size()));
+            for (const MenuEntry& m : p.menuEntries) {
+                w.zeroText(m.link);
+                w.zeroText(m.target);
+                w.int32(m.kind);
+            }
+            continue;
         }
+        std::visit(
+            [&w](auto* value) {
+                using T = std::remove_const_t<std::remove_pointer_t<decltype(value)>>;
+                if constexpr (std::is_same_v<T, int32_t>)
+                    w.int32(*value);
+                else if constexpr (std::is_same_v<T, bool>)
+                    w.boolean(*value);
+                else
+                    w.counted(*value);
+            },
+            Where(p, entry.field));
     }
-    w.counted(p.defaultFolder);
-    w.boolean(p.underProgramFiles);
-    w.boolean(p.uninstallerOn);
-    w.boolean(p.menuShortcutsOn);
-    w.boolean(p.desktopShortcutOn);
-    w.boolean(p.runAfterOn);
 
     w.int32(static_cast<int32_t>(p.storedFiles.size()));
     for (const StoredFile& f : p.storedFiles) {
@@ -121,7 +110,7 @@ std::string WritePackage(const Package& p, std::vector<size_t>* boundaries) {
         w.int32(e.parent);
         w.int32(e.kind);
         w.counted(e.name);
-        if (e.kind != 0) w.counted(e.data);
+        if (e.kind != formats::package::EntryKindFolder) w.counted(e.data);
     }
     return w.out;
 }

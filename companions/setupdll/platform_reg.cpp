@@ -4,9 +4,8 @@ namespace setupdll {
 
 ShellPlaces PlatformShellPlaces(platform::Services& services) {
     ShellPlaces places;
-    auto programs = services.registry().readString(
-        platform::Hive::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-        "Programs");
+    auto programs = services.registry().readString(platform::Hive::CurrentUser, platform::ShellFoldersKey,
+                                                   platform::ProgramsFolderValue);
     if (programs) places.programsFolder = *programs;
     places.desktopFolder = services.shell().desktopFolder();
     return places;

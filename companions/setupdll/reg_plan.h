@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "formats/uninstall_record.h"
 #include "platform/text.h"
 
 namespace setupdll {
@@ -43,7 +44,7 @@ struct RegPlan {
 
 // Section of the uninstall record where reg lists what it made, so that
 // the uninstaller removes it too: shortcuts first, then the menu folder.
-constexpr const char* RegSection = "reg";
+constexpr const char* RegSection = formats::record::Reg;
 
 RegPlan PlanReg(const RegRequest& request, const ShellPlaces& places);
 
@@ -61,8 +62,5 @@ public:
 // the record. Failures are not reported: what could not be made is left
 // out of the record.
 void CarryOut(const RegPlan& plan, RegSystem& system);
-
-// Joins a folder and a name with one "\" between them.
-Text JoinPath(const Text& folder, const Text& name);
 
 }  // namespace setupdll

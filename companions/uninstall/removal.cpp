@@ -7,11 +7,9 @@ namespace uninstall {
 
 namespace {
 
-Text Key(const Text& path) { return platform::LowerAscii(path); }
+using platform::JoinPath;
 
-Text Join(const Text& folder, const Text& name) {
-    return platform::EndsWithCharacter(folder, '\\') ? folder + name : folder + "\\" + name;
-}
+Text Key(const Text& path) { return platform::LowerAscii(path); }
 
 }  // namespace
 
@@ -42,7 +40,7 @@ Removal RemovePaths(platform::Files& files, const std::vector<Text>& paths, cons
         if (files.findDirectory(path)) {
             std::vector<Text> inside = files.list(path);
             onlyScheduled = !inside.empty() && std::all_of(inside.begin(), inside.end(), [&](const Text& name) {
-                return scheduled.count(Key(Join(path, name))) > 0;
+                return scheduled.count(Key(JoinPath(path, name))) > 0;
             });
         }
         if (onlyScheduled) {
@@ -61,7 +59,7 @@ Text CleanupCommand(const Removal& removal, const Text& windowsDirectory) {
     Text cmd = "cmd.exe";
     if (!windowsDirectory.empty()) {
         cmd = "\"";
-        cmd += Join(windowsDirectory, "system32\\cmd.exe");
+        cmd += JoinPath(windowsDirectory, "system32\\cmd.exe");
         cmd += '"';
     }
     Text line = cmd + " /s /c \"ping -n 3 127.0.0.1 >nul";

@@ -16,15 +16,16 @@ using platform::Icon;
 const char* const Caption = "Uninstall";
 constexpr size_t MostLinesShown = 30;
 
-Text Join(const Text& folder, const Text& name) { return setupdll::JoinPath(folder, name); }
+using platform::JoinPath;
+namespace record = formats::record;
 
 // The installed files are the record's entries inside the installation
 // folder that come before its uninstall.exe entry, in the order the
 // installer wrote them; the stored-file records come first among them, so
 // component number i is the i-th of these paths.
 Text ComponentPath(const UninstallRecord& rec, const Text& installDir, int number) {
-    Text folderKey = platform::LowerAscii(Join(installDir, ""));
-    Text uninstaller = platform::LowerAscii(Join(installDir, "uninstall.exe"));
+    Text folderKey = platform::LowerAscii(JoinPath(installDir, ""));
+    Text uninstaller = platform::LowerAscii(JoinPath(installDir, record::UninstallerName));
     int seen = 0;
     for (const Text& path : rec.uninstall) {
         Text key = platform::LowerAscii(path);
@@ -55,8 +56,8 @@ std::vector<Text> DeleteUninstallEntries(platform::Services& s, const UninstallR
         if (!gone && IsProductUninstallKey(key)) {
             // Not deleted: fine when there was nothing to delete.
             auto& r = s.registry();
-            gone = !r.readString(platform::Hive::LocalMachine, key, "UninstallString") &&
-                   !r.readString(platform::Hive::LocalMachine, key, "DisplayName");
+            gone = !r.readString(platform::Hive::LocalMachine, key, record::UninstallString) &&
+                   !r.readString(platform::Hive::LocalMachine, key, record::DisplayName);
         }
         if (!gone) failures.push_back("registry key HKEY_LOCAL_MACHINE\\" + key);
     }
@@ -76,7 +77,7 @@ Text FailureList(const std::vector<Text>& lines) {
 int UninstallMain(platform::Services& s) {
     platform::Ui& ui = s.ui();
     Text ownFolder = s.files().runDirectory();
-    Text recordFile = Join(ownFolder, "uninstall.ini");
+    Text recordFile = JoinPath(ownFolder, record::FileName);
     if (!s.files().exists(recordFile)) {
         ui.messageBox(nullptr, "The uninstall record “" + recordFile + "” was not found, so nothing can be removed.",
                       Caption, Icon::Error, Buttons::Ok);
@@ -95,7 +96,7 @@ int UninstallMain(platform::Services& s) {
     std::vector<Text> paths = rec.uninstall;
     paths.insert(paths.end(), rec.reg.begin(), rec.reg.end());
     if (!rec.linkFileName.empty()) paths.push_back(rec.linkFileName);
-    Removal removal = RemovePaths(s.files(), paths, {Join(ownFolder, "uninstall.exe"), recordFile});
+    Removal removal = RemovePaths(s.files(), paths, {JoinPath(ownFolder, record::UninstallerName), recordFile});
     failures.insert(failures.end(), removal.notRemoved.begin(), removal.notRemoved.end());
 
     std::vector<Text> keyFailures = DeleteUninstallEntries(s, rec);

@@ -5,6 +5,8 @@
 
 namespace uninstall {
 
+namespace record = formats::record;
+
 namespace {
 
 bool IsNumber(const Text& t) {
@@ -37,20 +39,20 @@ std::vector<Text> Values(const platform::Registry& r, const Text& file, const Te
 
 UninstallRecord ReadUninstallRecord(const platform::Registry& r, const Text& file) {
     UninstallRecord rec;
-    rec.title = r.readProfileString(file, "Info", "title").value_or("");
-    rec.installDir = r.readProfileString(file, "Info", "InstallDir").value_or("");
-    rec.linkFileName = r.readProfileString(file, "Info", "LinkFileName").value_or("");
-    rec.uninstall = Values(r, file, "uninstall");
-    rec.reg = Values(r, file, "reg");
-    rec.unreg = Values(r, file, "unreg");
-    for (auto& [key, value] : Section(r, file, "ocx"))
+    rec.title = r.readProfileString(file, record::Info, record::Title).value_or("");
+    rec.installDir = r.readProfileString(file, record::Info, record::InstallDir).value_or("");
+    rec.linkFileName = r.readProfileString(file, record::Info, record::LinkFileName).value_or("");
+    rec.uninstall = Values(r, file, record::Uninstall);
+    rec.reg = Values(r, file, record::Reg);
+    rec.unreg = Values(r, file, record::Unreg);
+    for (auto& [key, value] : Section(r, file, record::Ocx))
         if (IsNumber(key)) rec.ocx.emplace_back(std::atoi(key.c_str()), value);
     return rec;
 }
 
 Text ProductTitle(const UninstallRecord& record, const Text& installDir) {
     if (!platform::TrimBlanks(record.title).empty()) return record.title;
-    Text prefix = platform::LowerAscii(UninstallKeyPrefix);
+    Text prefix = platform::LowerAscii(record::UninstallRoot);
     for (const Text& key : record.unreg)
         if (platform::LowerAscii(key).rfind(prefix, 0) == 0 && key.size() > prefix.size())
             return key.substr(prefix.size());
@@ -60,7 +62,7 @@ Text ProductTitle(const UninstallRecord& record, const Text& installDir) {
 }
 
 bool IsProductUninstallKey(const Text& key) {
-    Text prefix = platform::LowerAscii(UninstallKeyPrefix);
+    Text prefix = platform::LowerAscii(record::UninstallRoot);
     if (platform::LowerAscii(key).rfind(prefix, 0) != 0) return false;
     Text product = key.substr(prefix.size());
     return !platform::TrimBlanks(product).empty() && platform::FindFirstCharacter(product, '\\') == Text::npos;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/uninstall_record.h"
 #include "platform/system.h"
 #include "platform/text.h"
 
@@ -27,9 +28,6 @@ UninstallRecord ReadUninstallRecord(const platform::Registry& registry, const Te
 // The name the uninstaller asks about: the title, else the product named by
 // the system's uninstall entry, else the installation folder's own name.
 Text ProductTitle(const UninstallRecord& record, const Text& installDir);
-
-// Key of the system's uninstall entries under HKEY_LOCAL_MACHINE.
-constexpr const char* UninstallKeyPrefix = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // Only a product's own entry under the uninstall key is ever deleted: a
 // record that names any other key is not followed.

@@ -1,6 +1,6 @@
 // The payload walk: stored files, then the folder tree, with progress, the
 // stop request and the refusal of damaged or unsafe packages.
-#include "run_setup.h"
+#include "engine.h"
 
 namespace installer {
 
@@ -18,10 +18,18 @@ bool StaysInside(const Text& relative) {
 
 namespace {
 
+using formats::package::EntryKindFolder;
+using formats::package::KindComponent;
+using formats::package::KindMainProgram;
+
+// The stored files fill the first half of the progress bar, the folder
+// tree the second.
+constexpr double ProgressHalf = 50.0;
+
 class PayloadWalk {
 public:
-    PayloadWalk(Installer& app, SetupLists& lists, std::unique_ptr<File> package)
-        : app_(app), lists_(lists), package_(std::move(package)) {}
+    PayloadWalk(Installer& app, SetupLists& lists, SetupView& view, std::unique_ptr<File> package)
+        : app_(app), lists_(lists), view_(view), package_(std::move(package)) {}
 
     bool run() {
         if (!storedFiles() || !folderTree()) return false;
@@ -55,31 +63,11 @@ private:
         if (!StaysInside(name)) refuseOutside(name);
     }
 
-    void show(const Text& path, int progress) {
-        Window& w = *app_.wizard;
-        auto& label = w.get<Label>("FileNameLabel");
-        label.setText(path);
-        label.repaint();
-        auto& bar = w.get<ProgressBar>("CopyProgress");
-        bar.setPosition(progress);
-        bar.repaint();
-    }
-
-    // Lets pending events run once, then answers a stop request. false:
-    // the user quit; the package is closed and the wizard destroyed.
+    // Pending events run once and a stop request is answered. false: the
+    // user quit; the package is closed before the program's end deletes it.
     bool goOn() {
-        app_.sys.ui().processEvents();
-        if (!app_.QuitWhileCopying && !app_.CopyRunning) {
-            if (AskToStay(app_)) {
-                app_.CopyRunning = true;
-                return true;
-            }
-        } else if (!app_.QuitWhileCopying) {
-            return true;
-        }
+        if (view_.goOn()) return true;
         package_.reset();
-        app_.CopyRunning = false;
-        app_.wizard->destroy();
         return false;
     }
 
@@ -96,8 +84,8 @@ private:
 
             Text destination = app_.InstallFolder + name;
             lists_.InstalledFiles.push_back(destination);
-            show(destination, static_cast<int>(i * 50.0 / n));
-            if (kind == 2) app_.MainProgram = destination;
+            view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n));
+            if (kind == KindMainProgram) app_.MainProgram = destination;
             if (size >= 0) {
                 WriteFileFromPackage(app_, destination, pkg(), size);
                 lists_.InstalledBytes += size;
@@ -107,7 +95,7 @@ private:
                 if (auto copied = app_.sys.files().openRead(destination))
                     lists_.InstalledBytes += copied->size();
             }
-            if (kind == 6 && paramLength > 0) RegisterComponent(app_, destination, param, i);
+            if (kind == KindComponent && paramLength > 0) RegisterComponent(app_, destination, param, i);
         }
         return true;
     }
@@ -133,8 +121,8 @@ private:
             Text relative;
             for (int32_t p = parent; p > 0; p = parents[p - 1]) relative = names[p - 1] + "\\" + relative;
             Text full = app_.InstallFolder + relative + name;
-            show(full, static_cast<int>(i * 50.0 / m + 50));
-            if (kind == 0) {
+            view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf));
+            if (kind == EntryKindFolder) {
                 app_.sys.files().createFolder(full);
                 lists_.TreeFolders.push_back(full);
             } else {
@@ -149,17 +137,19 @@ private:
 
     Installer& app_;
     SetupLists& lists_;
+    SetupView& view_;
     std::unique_ptr<File> package_;
 };
 
 }  // namespace
 
-bool CopyPayload(Installer& app, SetupLists& lists) {
+bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view) {
     std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
     if (!package) FatalError(app, "Open data document failure!");
-    app.CopyRunning = true;
-    if (!PayloadWalk(app, lists, std::move(package)).run()) return false;
-    app.CopyRunning = false;
+    app.stage = SetupStage::Copying;
+    bool copied = PayloadWalk(app, lists, view, std::move(package)).run();
+    app.stage = SetupStage::Preparing;
+    if (!copied) return false;
     app.UninstallKey = 0;
     return true;
 }

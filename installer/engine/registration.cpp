@@ -1,20 +1,26 @@
 // Registering the product: setup.dll, the program-menu entries, the
 // uninstaller, the uninstall record and the system's uninstall entry.
-#include "run_setup.h"
+#include "engine.h"
+#include "formats/uninstall_record.h"
 
 namespace installer {
 
 using namespace platform;
+namespace record = formats::record;
+using formats::package::MenuKindFolder;
 
 namespace {
 
-const Text UninstallRoot = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+// The last part of a menu entry's link that marks the uninstall entry.
+const Text UninstallMarker = " 卸载文件 ";
+// The shortcut to the uninstaller, without its ".lnk".
+const Text UninstallLinkName = "uninstall";
 
 class Registration {
 public:
     Registration(Installer& app, const SetupLists& lists)
         : app_(app), lists_(lists), p_(app.package), I(app.InstallFolder),
-          record_(I + "uninstall.ini") {}
+          record_(I + record::FileName), uninstaller_(I + record::UninstallerName) {}
 
     void run() {
         int m = static_cast<int>(p_.MenuEntryLink.size());
@@ -34,8 +40,8 @@ public:
         if (uninstallLinkSeen_ || p_.UninstallerOn) moveUninstaller();
 
         for (const Text& file : lists_.InstalledFiles) addUninstall(file);
-        addUninstall(I + "uninstall.exe");
-        addUninstall(I + "uninstall.ini");
+        addUninstall(uninstaller_);
+        addUninstall(record_);
         for (auto it = lists_.TreeFolders.rbegin(); it != lists_.TreeFolders.rend(); ++it)
             addUninstall(*it);
         for (const Text& folder : lists_.CreatedFolders) addUninstall(folder);
@@ -50,24 +56,24 @@ private:
 
     void addUninstall(const Text& path) {
         ++app_.UninstallKey;
-        app_.sys.registry().writeProfileString(record_, "uninstall",
+        app_.sys.registry().writeProfileString(record_, record::Uninstall,
                                                std::to_string(app_.UninstallKey), path);
     }
     void info(const Text& key, const Text& value) {
-        app_.sys.registry().writeProfileString(record_, "Info", key, value);
+        app_.sys.registry().writeProfileString(record_, record::Info, key, value);
     }
 
     void programMenu(int m) {
         Text P = GetProgramsFolder(app_);
-        const Text uninstaller = I + "uninstall.exe";
+        const Text uninstallLink = "\\" + UninstallLinkName;
         for (int d = 1; d <= m; ++d) {
-            if (PathLastPart(L(d)) == " 卸载文件 " && !p_.UninstallerOn) {
+            if (PathLastPart(L(d)) == UninstallMarker && !p_.UninstallerOn) {
                 uninstallLinkSeen_ = true;
                 Text folder = P + PathParentPart(L(d));
-                MakeShortcut(app_, folder + "\\uninstall", uninstaller);
-                addUninstall(folder + "\\uninstall.lnk");
+                MakeShortcut(app_, folder + uninstallLink, uninstaller_);
+                addUninstall(folder + uninstallLink + ".lnk");
                 addUninstall(folder);
-            } else if (K(d) == 0) {
+            } else if (K(d) == MenuKindFolder) {
                 app_.sys.files().createFolder(P + T(d));
             } else {
                 MakeShortcut(app_, P + L(d), I + T(d));
@@ -79,48 +85,49 @@ private:
         }
         if (uninstallLinkSeen_ || p_.UninstallerOn) {
             if (p_.UninstallerOn) {
-                if (K(1) == 0)
-                    MakeShortcut(app_, P + L(1) + "\\uninstall", uninstaller);
+                if (K(1) == MenuKindFolder)
+                    MakeShortcut(app_, P + L(1) + uninstallLink, uninstaller_);
                 else
-                    MakeShortcut(app_, P + "uninstall", uninstaller);
+                    MakeShortcut(app_, P + UninstallLinkName, uninstaller_);
             }
-            info("title", p_.ProductName);
-            info("InstallDir", I.substr(0, I.size() - 1));
+            info(record::Title, p_.ProductName);
+            info(record::InstallDir, I.substr(0, I.size() - 1));
             if (p_.DesktopShortcutOn) {
                 Text desktop = app_.sys.shell().desktopFolder();
                 if (!EndsWithCharacter(desktop, '\\')) desktop += "\\";
-                info("LinkFileName", desktop + p_.ProductName + ".lnk");
+                info(record::LinkFileName, desktop + p_.ProductName + ".lnk");
             }
-            for (int d = m; d >= 1; --d) addUninstall(K(d) == 0 ? P + T(d) : P + L(d) + ".lnk");
+            for (int d = m; d >= 1; --d) addUninstall(K(d) == MenuKindFolder ? P + T(d) : P + L(d) + ".lnk");
             if (p_.UninstallerOn) {
-                if (K(1) == 0) {
-                    addUninstall(P + L(1) + "\\uninstall.lnk");
+                if (K(1) == MenuKindFolder) {
+                    addUninstall(P + L(1) + uninstallLink + ".lnk");
                     addUninstall(P + L(1));
                 } else {
-                    addUninstall(P + "uninstall.lnk");
+                    addUninstall(P + UninstallLinkName + ".lnk");
                 }
             }
         }
-        Text opened = K(1) == 0 ? P + L(1) : P;
+        Text opened = K(1) == MenuKindFolder ? P + L(1) : P;
         app_.sys.processes().start("explorer.exe \"" + opened + "\"");
     }
 
     void moveUninstaller() {
         Files& files = app_.sys.files();
-        if (!files.copyFile("uninstall.exe", I + "uninstall.exe", true))
-            FatalError(app_, "Copy“" + I + "uninstall.exe" + "”file failure!");
-        files.deleteFile("uninstall.exe");
+        // From the installer's current folder.
+        if (!files.copyFile(record::UninstallerName, uninstaller_, true))
+            FatalError(app_, "Copy“" + uninstaller_ + "”file failure!");
+        files.deleteFile(record::UninstallerName);
     }
 
     void systemEntry() {
-        Text key = UninstallRoot + p_.ProductName;
-        app_.sys.registry().writeProfileString(record_, "unreg", "1", key);
+        Text key = record::UninstallRoot + p_.ProductName;
+        app_.sys.registry().writeProfileString(record_, record::Unreg, "1", key);
         Registry& reg = app_.sys.registry();
-        reg.writeString(Hive::LocalMachine, key, "DisplayIcon", app_.MainProgram + ",-0");
-        reg.writeString(Hive::LocalMachine, key, "DisplayName", p_.ProductName);
-        reg.writeString(Hive::LocalMachine, key, "UninstallString", I + "uninstall.exe");
-        reg.writeString(Hive::LocalMachine, key, "InstallLocation", I.substr(0, I.size() - 1));
-        reg.writeDword(Hive::LocalMachine, key, "EstimatedSize",
+        reg.writeString(Hive::LocalMachine, key, record::DisplayIcon, app_.MainProgram + ",-0");
+        reg.writeString(Hive::LocalMachine, key, record::DisplayName, p_.ProductName);
+        reg.writeString(Hive::LocalMachine, key, record::UninstallString, uninstaller_);
+        reg.writeString(Hive::LocalMachine, key, record::InstallLocation, I.substr(0, I.size() - 1));
+        reg.writeDword(Hive::LocalMachine, key, record::EstimatedSize,
                        static_cast<uint32_t>((lists_.InstalledBytes + 1023) / 1024));
     }
 
@@ -129,6 +136,7 @@ private:
     const PackageInfo& p_;
     const Text I;
     const Text record_;
+    const Text uninstaller_;
     bool uninstallLinkSeen_ = false;
 };
 
@@ -137,7 +145,7 @@ private:
 void RegisterComponent(Installer& app, const Text& destination, const Text& param, int i) {
     if (app.setupDll.regocx(app, destination.c_str(), param.c_str()) == 0) return;
     size_t hash = FindFirstCharacter(param, '#');
-    app.sys.registry().writeProfileString(app.InstallFolder + "uninstall.ini", "ocx",
+    app.sys.registry().writeProfileString(app.InstallFolder + record::FileName, record::Ocx,
                                           std::to_string(i),
                                           hash == Text::npos ? param : param.substr(0, hash));
 }
@@ -150,7 +158,7 @@ void RefuseMenuOutside(Installer& app) {
         // Links and menu folders are made below the Programs folder; the
         // target of a shortcut is only pointed at, never written.
         const Text* bad = !StaysInside(p.MenuEntryLink[i]) ? &p.MenuEntryLink[i]
-                          : p.MenuEntryKind[i] == 0 && !StaysInside(p.MenuEntryTarget[i])
+                          : p.MenuEntryKind[i] == MenuKindFolder && !StaysInside(p.MenuEntryTarget[i])
                               ? &p.MenuEntryTarget[i]
                               : nullptr;
         if (bad)
@@ -159,9 +167,7 @@ void RefuseMenuOutside(Installer& app) {
 }
 
 Text GetProgramsFolder(Installer& app) {
-    auto v = app.sys.registry().readString(
-        Hive::CurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-        "Programs");
+    auto v = app.sys.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);
     if (!v || v->empty()) return Text();
     return EndsWithCharacter(*v, '\\') ? *v : *v + "\\";
 }
@@ -176,16 +182,6 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target) {
     if (!shortcut) return;
     shortcut->setProperty("TargetPath", Variant::Of(target));
     shortcut->call("Save", {});
-}
-
-Text PathLastPart(const Text& path) {
-    size_t at = FindLastCharacter(path, '\\');
-    return at == Text::npos ? path : path.substr(at + 1);
-}
-
-Text PathParentPart(const Text& path) {
-    size_t at = FindLastCharacter(path, '\\');
-    return at == Text::npos ? path : path.substr(0, at);
 }
 
 }  // namespace installer

@@ -1,6 +1,7 @@
-// The installation routine: the destination folder, then copying,
-// registration and the finish page.
-#include "run_setup.h"
+// The installation routine: the destination folder, then copying and
+// registration.
+#include "engine.h"
+#include "formats/uninstall_record.h"
 
 namespace installer {
 
@@ -22,29 +23,28 @@ void BuildFolderChain(Files& files, const Text& folder, std::vector<Text>& creat
     }
 }
 
-void RunSetup(Installer& app) {
-    Window& w = *app.wizard;
-    app.InstallFolder = TrimBlanks(w.get<Edit>("PathEdit").text());
-    if (EndsWithCharacter(app.InstallFolder, '\\')) app.InstallFolder.pop_back();
-    if (app.InstallFolder.empty()) {
-        app.sys.ui().messageBox(&w, "The setup path inputed incapability for empty。", "Error",
-                                Icon::Error, Buttons::Ok);
-        return;
-    }
+SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view) {
+    app.InstallFolder = folder;
     RefuseMenuOutside(app);
-    w.get<Button>("BackButton").setVisible(false);
-    w.get<Button>("NextButton").setVisible(false);
-    w.get<TabControl>("PageTabs").setPage(5);
+    view.copyingBegins();
 
     SetupLists lists;
     BuildFolderChain(app.sys.files(), app.InstallFolder, lists.CreatedFolders);
     if (!EndsWithCharacter(app.InstallFolder, '\\')) app.InstallFolder += "\\";
-    Text record = app.InstallFolder + "uninstall.ini";
+    // A new uninstall record is never merged with an old one.
+    Text record = app.InstallFolder + formats::record::FileName;
     if (app.sys.files().exists(record)) app.sys.files().deleteFile(record);
 
-    if (!CopyPayload(app, lists)) return;
+    if (!CopyPayload(app, lists, view)) return SetupOutcome::Stopped;
     RegistrationPhase(app, lists);
-    FinishState(app);
+    return SetupOutcome::Finished;
+}
+
+void LaunchMainProgram(Installer& app) {
+    if (app.MainProgram.empty()) return;
+    app.sys.files().setCurrentDirectory(app.InstallFolder);
+    // The stored path is handed over as the whole command line, unquoted.
+    app.sys.processes().start(app.MainProgram);
 }
 
 }  // namespace installer

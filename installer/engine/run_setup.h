@@ -1,70 +1,38 @@
-// The installation routine: copying the payload, registering the product
-// with the system and the finish state.
+// The installation routine as the wizard calls it: the payload copied into
+// the destination folder, the product registered, and at the end the start
+// of the installed program. The engine touches no control; what it shows
+// and when it lets the user stop goes through SetupView.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "../front/installer.h"
+#include "core/installer.h"
 
 namespace installer {
 
-// Started by Next on the "Prepare" page. Returns with the finish page
-// showing, with nothing changed (empty folder), or after a confirmed stop
-// with the wizard destroyed.
-void RunSetup(Installer& app);
-
-// Creates path (truncating an old file) and writes data; a failure ends
-// the installer with the create-file or the write-file message.
-void WriteFileBytes(Installer& app, const Text& path, const std::string& data);
-
-// What the copying hands to the registration phase.
-struct SetupLists {
-    std::vector<Text> InstalledFiles;  // in the order written
-    std::vector<Text> CreatedFolders;  // newest (deepest) first
-    std::vector<Text> TreeFolders;     // in payload order
-    int64_t InstalledBytes = 0;
+// What the engine asks of the window that shows the installation.
+class SetupView {
+public:
+    virtual ~SetupView() = default;
+    // The copying is about to begin: its page shows.
+    virtual void copyingBegins() = 0;
+    // The record being installed (its full path) and the progress, 0 to 100.
+    virtual void showRecord(const Text& path, int progress) = 0;
+    // Lets pending window events run once and answers a stop request;
+    // false when the user confirmed quitting.
+    virtual bool goOn() = 0;
 };
 
-// Splits folder at its separators and creates each missing level past the
-// drive, noting the created ones at the front of createdFolders.
-void BuildFolderChain(platform::Files& files, const Text& folder,
-                      std::vector<Text>& createdFolders);
+enum class SetupOutcome {
+    Finished,  // copied and registered; the finish page is next
+    Stopped,   // the user quit while copying; the package is closed
+};
 
-// Copying phase; false when the user stopped it (the wizard is destroyed).
-bool CopyPayload(Installer& app, SetupLists& lists);
+// folder: the destination as typed, without blanks around it and without
+// a trailing "\", not empty. Refuses a package whose menu entries leave the
+// Programs folder before anything is written.
+SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view);
 
-// Registration of a kind-6 component, stored-file record number i.
-void RegisterComponent(Installer& app, const Text& destination, const Text& param, int i);
-void RegistrationPhase(Installer& app, const SetupLists& lists);
-
-Text GetProgramsFolder(Installer& app);
-void MakeShortcut(Installer& app, const Text& link, const Text& target);
-Text PathLastPart(const Text& path);
-Text PathParentPart(const Text& path);
-
-// The finish page, and the Finish button's start of the main program.
-void FinishState(Installer& app);
-void FinishActions(Installer& app);
-
-}  // namespace installer
-
-namespace installer {
-
-// Copies n bytes from the package's read position into a new file at path
-// in bounded chunks, with the messages of WriteFileBytes.
-void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n);
-
-// A path inside the folder it is relative to: no root, no drive, no "..".
-bool StaysInside(const Text& relative);
-// Ends the installer when a menu entry would be made outside the Programs
-// folder; run before anything is written.
-void RefuseMenuOutside(Installer& app);
-
-// The payload does not hold what its counts and lengths promise.
-[[noreturn]] void PackageDamaged(Installer& app);
-// The payload holds a value no package builder writes.
-[[noreturn]] void PackageMalformed(Installer& app);
+// The Finish button's start of the installed program, when there is one:
+// from the installation folder, its path as the whole command line.
+void LaunchMainProgram(Installer& app);
 
 }  // namespace installer

@@ -1,7 +1,7 @@
-// Writing installed files: whole from memory, or streamed from the package.
+// Writing installed files, streamed from the package.
 #include <vector>
 
-#include "run_setup.h"
+#include "engine.h"
 
 namespace installer {
 
@@ -21,15 +21,6 @@ std::unique_ptr<platform::File> CreateOrFail(Installer& app, const Text& path) {
 
 }  // namespace
 
-void WriteFileBytes(Installer& app, const Text& path, const std::string& data) {
-    std::unique_ptr<platform::File> f = CreateOrFail(app, path);
-    for (size_t at = 0; at < data.size(); at += ChunkBytes) {
-        size_t n = std::min<size_t>(ChunkBytes, data.size() - at);
-        if (!f->write(data.data() + at, n)) WriteFailed(app, path);
-    }
-    if (!f->flush()) WriteFailed(app, path);
-}
-
 void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n) {
     if (n > package.size() - package.position()) PackageDamaged(app);
     std::unique_ptr<platform::File> f = CreateOrFail(app, path);
@@ -46,14 +37,6 @@ void WriteFileFromPackage(Installer& app, const Text& path, platform::File& pack
         left -= static_cast<int64_t>(got);
     }
     if (!f->flush()) WriteFailed(app, path);
-}
-
-void PackageDamaged(Installer& app) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”已损坏或不完整!");
-}
-
-void PackageMalformed(Installer& app) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”格式错误!");
 }
 
 }  // namespace installer

@@ -1,8 +1,7 @@
 // Start-up: the command line, the package, the full-screen background
 // window and the end of the program.
-#include <cstdlib>
-
-#include "installer.h"
+#include "installer_main.h"
+#include "wizard.h"
 
 namespace installer {
 
@@ -23,14 +22,38 @@ const FormSpec BackgroundForm = {
         },
 };
 
-void DressBackground(Installer& app, const StartupLook& look) {
-    Window& bg = *app.background;
-    PackageInfo& p = app.package;
-    if (look.CaptionOn) bg.setCaption(p.ProductName + " 安装");
+// The background window and its controls.
+struct Background {
+    explicit Background(Window& w)
+        : window(w),
+          BackgroundLabel(w.get<Label>("BackgroundLabel")),
+          PromoPicture(w.get<PictureBox>("PromoPicture")),
+          PromoCanvas(w.get<Canvas>("PromoCanvas")) {}
+    Window& window;
+    Label& BackgroundLabel;
+    PictureBox& PromoPicture;
+    Canvas& PromoCanvas;
+};
 
-    auto& label = bg.get<Label>("BackgroundLabel");
+// The running installer: its state and its windows.
+struct Front {
+    Installer& app;
+    Background background;
+    std::unique_ptr<Wizard> wizard;
+};
+
+// A gradient's mode numbers count from 1; the package counts its styles
+// from 0.
+constexpr int GradientModeOfStyle0 = 1;
+
+void DressBackground(Front& front, const StartupLook& look) {
+    Background& bg = front.background;
+    PackageInfo& p = front.app.package;
+    if (look.CaptionOn) bg.window.setCaption(p.ProductName + " 安装");
+
+    Label& label = bg.BackgroundLabel;
     if (look.GradientOn)
-        label.setGradient(look.GradientStyle + 1, static_cast<Color>(look.GradientColor1),
+        label.setGradient(look.GradientStyle + GradientModeOfStyle0, static_cast<Color>(look.GradientColor1),
                           static_cast<Color>(look.GradientColor2),
                           static_cast<Color>(look.GradientColor3));
     else if (look.BackPictureOn)
@@ -40,11 +63,11 @@ void DressBackground(Installer& app, const StartupLook& look) {
 
     std::optional<Size> measured;
     if (p.PromoPlacement >= 0 && !look.PromoImage.empty())
-        measured = bg.get<Canvas>("PromoCanvas").measurePicture(look.PromoImage);
+        measured = bg.PromoCanvas.measurePicture(look.PromoImage);
     if (measured) {
         p.PromoWidth = measured->width;
         p.PromoHeight = measured->height;
-        auto& promo = bg.get<PictureBox>("PromoPicture");
+        PictureBox& promo = bg.PromoPicture;
         Place place = promo.place();
         place.w = p.PromoWidth;
         place.h = p.PromoHeight;
@@ -56,9 +79,12 @@ void DressBackground(Installer& app, const StartupLook& look) {
     }
 }
 
+void LayoutBackground(Front& front);
+
 // Runs once, while the background window is still hidden.
-void BackgroundCreated(Installer& app) {
-    Window& bg = *app.background;
+void BackgroundCreated(Front& front) {
+    Installer& app = front.app;
+    Window& bg = front.background.window;
     Size screen = app.sys.ui().screenSize();
     bg.setPlace({0, 0, screen.width, screen.height});
 
@@ -79,27 +105,27 @@ void BackgroundCreated(Installer& app) {
         case LoadResult::Loaded: break;
     }
 
-    DressBackground(app, look);
+    DressBackground(front, look);
     if (look.WizardOnly) {
-        OpenWizard(app, true);
+        front.wizard = OpenWizard(app, bg, true);
     } else {
         bg.show();
         // The size change at the start came before the package was read;
         // place the promotion picture by the loaded values now.
-        LayoutBackground(app);
-        OpenWizard(app, false);
+        LayoutBackground(front);
+        front.wizard = OpenWizard(app, bg, false);
     }
 }
 
-}  // namespace
-
-void LayoutBackground(Installer& app) {
-    Window& bg = *app.background;
-    const PackageInfo& p = app.package;
-    Size client = bg.clientSize();
+// The promotion picture's place on the background, in a 3 x 3 grid: its
+// column and row come from PromoPlacement; 9 and above stand at the
+// bottom right.
+void LayoutBackground(Front& front) {
+    Background& bg = front.background;
+    const PackageInfo& p = front.app.package;
+    Size client = bg.window.clientSize();
     int w = client.width, h = client.height;
-    auto& label = bg.get<Label>("BackgroundLabel");
-    label.setPlace({0, 0, w, h});
+    bg.BackgroundLabel.setPlace({0, 0, w, h});
     if (p.PromoPlacement < 0) return;
 
     int column = p.PromoPlacement % 3, row = p.PromoPlacement / 3;
@@ -117,27 +143,21 @@ void LayoutBackground(Installer& app) {
     else
         y = h - p.PromoHeight;
 
-    auto& promo = bg.get<PictureBox>("PromoPicture");
-    Place place = promo.place();
+    Place place = bg.PromoPicture.place();
     place.x = x;
     place.y = y;
-    promo.setPlace(place);
+    bg.PromoPicture.setPlace(place);
 }
 
-[[noreturn]] void FatalError(Installer& app, const Text& message) {
-    app.sys.ui().messageBox(nullptr, message, "错误", Icon::Error, Buttons::Ok);
-    // A failed installation must not look like a successful one.
-    app.sys.processes().exit(1);
-    std::abort();  // exit does not return
-}
+}  // namespace
 
 int InstallerMain(Services& services) {
     Installer app(services);
-    Window& bg = services.ui().createWindow(BackgroundForm);
-    app.background = &bg;
-    bg.SizeChanged = [&app](int, int) { LayoutBackground(app); };
+    Front front{app, Background(services.ui().createWindow(BackgroundForm)), nullptr};
+    Window& bg = front.background.window;
+    bg.SizeChanged = [&front](int, int) { LayoutBackground(front); };
     bg.Destroying = [&app] { app.sys.files().deleteFile(app.package.PackagePath); };
-    BackgroundCreated(app);
+    BackgroundCreated(front);
     services.ui().runUntilDestroyed(bg);
     return 0;
 }

@@ -1,74 +1,70 @@
 // Moving between the wizard's pages, the button states and the quit
 // question.
-#include "installer.h"
+#include <algorithm>
+
+#include "wizard.h"
 
 namespace installer {
 
 using namespace platform;
 
-Text PageTitle(int page) {
-    switch (page) {
-        case 1: return "Approbation";
-        case 2: return "Self-statement";
-        case 3: return "Setup path";
-        case 4: return "Start setup";
-        case 5: return "Copying file...";
-        case 6: return "Setup finish!";
+Text PageTitle(int p) {
+    switch (p) {
+        case page::License: return "Approbation";
+        case page::Readme: return "Self-statement";
+        case page::Path: return "Setup path";
+        case page::Prepare: return "Start setup";
+        case page::Progress: return "Copying file...";
+        case page::Finish: return "Setup finish!";
         default: return "";
     }
 }
 
-void ShowPageTitle(Installer& app, const Text& text) {
-    auto& banner = app.wizard->get<Canvas>("BannerCanvas");
-    banner.clearDrawing();
-    banner.drawText(20, 15, text);
+void ShowPageTitle(Wizard& w, const Text& text) {
+    w.BannerCanvas.clearDrawing();
+    w.BannerCanvas.drawText(20, 15, text);
 }
 
-bool AskToStay(Installer& app) {
-    if (app.SetupFinished) return false;
-    Answer a = app.sys.ui().messageBox(
-        app.wizard,
+bool AskToStay(Wizard& w) {
+    if (w.app.SetupFinished()) return false;
+    constexpr int NoIsDefault = 1;
+    Answer a = w.app.sys.ui().messageBox(
+        &w.window,
         "Do you want to exit？\r\n\r\nThe setup hasn't completed, if you exit to setup program now, "
         "this software  won't can setup your computer。\r\n\r\nYou hereafter can also install。"
         "\r\n\r\nTo go on a setup, please press a“No”button。\r\nTo exit a setup, please press a"
         "“Yes”button。",
-        "Inquire", Icon::Question, Buttons::YesNo, 1);
+        "Inquire", Icon::Question, Buttons::YesNo, NoIsDefault);
     return a == Answer::No;
 }
 
-void TurnPage(Installer& app, bool forward) {
-    Window& w = *app.wizard;
-    auto& tabs = w.get<TabControl>("PageTabs");
-    const PackageInfo& p = app.package;
-    int a = tabs.page(), n = a;
+void TurnPage(Wizard& w, bool forward) {
+    const PackageInfo& p = w.app.package;
+    int a = w.PageTabs.page(), n = a;
+    // Pages without a text are passed over either way.
     do {
         n += forward ? 1 : -1;
-    } while ((n == 1 && p.LicenseText.empty()) || (n == 2 && p.ReadmeText.empty()));
-    if (n < 0) n = 0;
-    if (n > 5) n = 5;
+    } while ((n == page::License && p.LicenseText.empty()) || (n == page::Readme && p.ReadmeText.empty()));
+    n = std::clamp(n, page::Welcome, page::Progress);
     if (n == a) return;
-    if (a == 1 && !w.get<RadioButton>("AcceptRadio").checked()) {
+    if (a == page::License && !w.AcceptRadio.checked()) {
         // Leaving the licence page without acceptance, either way.
-        if (!AskToStay(app)) w.destroy();
+        if (!AskToStay(w)) w.window.destroy();
         return;
     }
-    if (n == 1) {
-        w.get<RadioButton>("AcceptRadio").setChecked(false);
-        w.get<RadioButton>("DeclineRadio").setChecked(true);
+    if (n == page::License) {
+        w.AcceptRadio.setChecked(false);
+        w.DeclineRadio.setChecked(true);
     }
-    tabs.setPage(n);
+    w.PageTabs.setPage(n);
 }
 
-void UpdateButtons(Installer& app) {
-    Window& w = *app.wizard;
-    int page = w.get<TabControl>("PageTabs").page();
-    bool accepted = w.get<RadioButton>("AcceptRadio").checked();
-    auto& back = w.get<Button>("BackButton");
-    auto& next = w.get<Button>("NextButton");
-    bool backOn = !(page == 0 || page > 4);
-    bool nextOn = !(page == 5 || (page == 1 && !accepted));
-    if (back.enabled() != backOn) back.setEnabled(backOn);
-    if (next.enabled() != nextOn) next.setEnabled(nextOn);
+void UpdateButtons(Wizard& w) {
+    int current = w.PageTabs.page();
+    bool backOn = !(current == page::Welcome || current > page::Prepare);
+    bool nextOn = !(current == page::Progress || (current == page::License && !w.AcceptRadio.checked()));
+    if (w.BackButton.enabled() != backOn) w.BackButton.setEnabled(backOn);
+    if (w.NextButton.enabled() != nextOn) w.NextButton.setEnabled(nextOn);
 }
 
 }  // namespace installer

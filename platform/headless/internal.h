@@ -1,6 +1,8 @@
 // Internals of the headless backend, shared by its source files.
 #pragma once
 
+#include "service_set.h"
+
 #include <deque>
 #include <list>
 #include <memory>
@@ -88,17 +90,11 @@ private:
     int64_t lineBusyUntil_ = 0;
 };
 
-class HeadlessServices : public platform::Services {
+class HeadlessServices : public platform::ServiceSet {
 public:
     HeadlessServices(Machine& m, Session& s);
     ~HeadlessServices() override;
     platform::Ui& ui() override;
-    platform::Files& files() override { return *files_; }
-    platform::Processes& processes() override { return *processes_; }
-    platform::Clock& clock() override { return *clock_; }
-    platform::Registry& registry() override { return *registry_; }
-    platform::Shell& shell() override { return *shell_; }
-    platform::Libraries& libraries() override { return *libraries_; }
     std::unique_ptr<platform::SerialPort> createSerialPort() override;
 
     EventLoop loop;
@@ -106,12 +102,6 @@ public:
 
 private:
     std::unique_ptr<HeadlessUi> ui_;
-    std::unique_ptr<platform::Files> files_;
-    std::unique_ptr<platform::Processes> processes_;
-    std::unique_ptr<platform::Clock> clock_;
-    std::unique_ptr<platform::Registry> registry_;
-    std::unique_ptr<platform::Shell> shell_;
-    std::unique_ptr<platform::Libraries> libraries_;
 };
 
 // Controls and windows, as seen by the session's checks.

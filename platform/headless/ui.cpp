@@ -15,23 +15,6 @@ using namespace platform;
 // ---------------------------------------------------------------------------
 // Controls
 
-bool HControl::usable() const {
-    for (const HControl* c = this; c; c = c->parent)
-        if (!c->enabled_) return false;
-    return true;
-}
-
-bool HControl::shown() const {
-    for (const HControl* c = this; c; c = c->parent) {
-        if (!c->visible_) return false;
-        if (c->kind_ == Kind::TabPage && c->parent && c->parent->kind_ == Kind::TabControl) {
-            auto* tabs = dynamic_cast<const HTabControl*>(c->parent);
-            if (tabs && tabs->pageControl(tabs->page()) != c) return false;
-        }
-    }
-    return true;
-}
-
 void HControl::setFocus() {
     if (window) window->focusedControl = this;
 }
@@ -41,53 +24,19 @@ bool HControl::focused() const { return window && window->focusedControl == this
 void HRadioButton::setChecked(bool on) {
     checked_ = on;
     if (!on || !window) return;
-    for (auto& c : window->controls)
-        if (c.get() != this && c->parent == parent && c->kind() == Kind::RadioButton)
-            static_cast<HRadioButton*>(c.get())->checked_ = false;
+    forOtherRadios(window->controls, [](HControl& c) { static_cast<HRadioButton&>(c).checked_ = false; });
 }
 
 void HComboBox::insertItem(int pos, const Text& text, int32_t value) {
-    if (pos < 0 || pos >= count()) {
-        items_.push_back({text, value});
-        return;
-    }
-    items_.insert(items_.begin() + pos, {text, value});
-    if (selected_ >= pos) ++selected_;
+    int at = list_rules::InsertPosition(pos, count());
+    items_.insert(items_.begin() + at, {text, value});
+    selected_ = list_rules::SelectionAfterInsert(selected_, at);
 }
 
 void HComboBox::deleteItem(int pos) {
     if (pos < 0 || pos >= count()) return;
     items_.erase(items_.begin() + pos);
-    if (selected_ == pos)
-        selected_ = -1;
-    else if (selected_ > pos)
-        --selected_;
-}
-
-void HComboBox::select(int pos) {
-    if (pos < 0 || count() == 0)
-        selected_ = -1;
-    else
-        selected_ = std::min(pos, count() - 1);
-}
-
-const HControl* HTabControl::pageControl(int index) const {
-    int i = 0;
-    if (!window) return nullptr;
-    for (auto& c : window->controls)
-        if (c->parent == this && c->kind() == Kind::TabPage) {
-            if (i == index) return c.get();
-            ++i;
-        }
-    return nullptr;
-}
-
-int HTabControl::pageCount() const {
-    int n = 0;
-    if (window)
-        for (auto& c : window->controls)
-            if (c->parent == this && c->kind() == Kind::TabPage) ++n;
-    return n;
+    selected_ = list_rules::SelectionAfterDelete(selected_, pos);
 }
 
 std::optional<Size> HCanvas::measurePicture(const std::string& bytes) {
@@ -109,26 +58,10 @@ void HTimer::setPeriod(int milliseconds) {
 
 namespace {
 
-std::unique_ptr<HControl> MakeControl(const ControlForm& f) {
-    switch (f.kind) {
-        case Kind::Label: return std::make_unique<HLabel>();
-        case Kind::Button: return std::make_unique<HButton>();
-        case Kind::CheckBox: return std::make_unique<HCheckBox>();
-        case Kind::RadioButton: return std::make_unique<HRadioButton>();
-        case Kind::ComboBox: return std::make_unique<HComboBox>();
-        case Kind::Edit:
-        case Kind::Memo: return std::make_unique<HEdit>();
-        case Kind::GroupBox: return std::make_unique<HGroupBox>();
-        case Kind::TabControl: return std::make_unique<HTabControl>();
-        case Kind::TabPage: return std::make_unique<HTabPage>();
-        case Kind::ProgressBar: return std::make_unique<HProgressBar>();
-        case Kind::PictureBox: return std::make_unique<HPictureBox>();
-        case Kind::Canvas: return std::make_unique<HCanvas>();
-        case Kind::Shape: return std::make_unique<HShape>();
-        case Kind::Timer: return std::make_unique<HTimer>();
-    }
-    throw std::logic_error("unknown control kind");
-}
+// The headless class of each kind of control.
+using Classes = platform::KindClasses<HControl, HLabel, HButton, HCheckBox, HRadioButton, HComboBox,
+    HEdit, HGroupBox, HTabControl, HTabPage, HProgressBar,
+    HPictureBox, HCanvas, HShape, HTimer>;
 
 }  // namespace
 
@@ -137,45 +70,21 @@ HWindow::HWindow(EventLoop& l, const FormSpec& form) : loop(&l), form_(form) {
     caption_ = form.caption;
     place_ = form.place;
     minimize_ = (form.flags & MinimizeButton) != 0;
-    for (const ControlForm& f : form.controls) {
-        auto c = MakeControl(f);
-        c->name_ = f.name;
-        c->kind_ = f.kind;
-        c->window = this;
-        c->form = &f;
-        c->text_ = f.text;
-        c->place_ = f.place;
-        c->enabled_ = !(f.flags & Disabled);
-        c->visible_ = !(f.flags & Hidden);
-        if (*f.parent) {
-            auto it = byName_.find(f.parent);
-            if (it == byName_.end())
-                throw std::logic_error(std::string("form ") + form.name + ": parent " + f.parent +
-                                       " of " + f.name + " must come before it");
-            c->parent = it->second;
-        }
-        if (auto* cb = dynamic_cast<HCheckBox*>(c.get())) cb->checked_ = f.flags & Checked;
-        if (auto* rb = dynamic_cast<HRadioButton*>(c.get())) rb->checked_ = f.flags & Checked;
-        if (auto* combo = dynamic_cast<HComboBox*>(c.get()))
+    BuildControls<HControl>(form, MakeControlOfKind<Classes>, [this](HControl& c) {
+        const ControlForm& f = *c.form;
+        c.window = this;
+        if (auto* cb = dynamic_cast<HCheckBox*>(&c)) cb->checked_ = f.flags & Checked;
+        if (auto* rb = dynamic_cast<HRadioButton*>(&c)) rb->checked_ = f.flags & Checked;
+        if (auto* combo = dynamic_cast<HComboBox*>(&c))
             for (const FormItem& item : f.items) combo->items_.push_back({item.text, item.value});
-        if (auto* e = dynamic_cast<HEdit*>(c.get())) e->maxLength_ = f.maxLength;
-        if (auto* t = dynamic_cast<HTimer*>(c.get())) loop->timers.push_back(t);
-        if (*f.name) {
-            if (byName_.count(f.name))
-                throw std::logic_error(std::string("form ") + form.name + ": two controls named " +
-                                       f.name);
-            byName_[f.name] = c.get();
-        }
-        controls.push_back(std::move(c));
-    }
+        if (auto* e = dynamic_cast<HEdit*>(&c)) e->maxLength_ = f.maxLength;
+        if (auto* t = dynamic_cast<HTimer*>(&c)) loop->timers.push_back(t);
+    }, controls, byName_);
     loop->windows.push_back(this);
     if (!(form.flags & WindowHidden)) show();
 }
 
-Control* HWindow::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
-}
+Control* HWindow::find(const std::string& name) const { return FindControl(byName_, name); }
 
 void HWindow::show() {
     if (destroyed_) return;
@@ -216,12 +125,6 @@ void HWindow::showModal(Window* owner) {
     auto& stack = modalStack();
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
     if (o) --o->disabledCount;
-}
-
-void HWindow::close() {
-    if (destroyed_) return;
-    if (CloseQuery && !CloseQuery()) return;
-    destroy();
 }
 
 void HWindow::destroy() {
@@ -408,14 +311,14 @@ void EventLoop::loopUntil(const std::function<bool()>& done) {
 // ---------------------------------------------------------------------------
 
 HeadlessServices::HeadlessServices(Machine& m, Session& s)
-    : loop(m, s),
-      ui_(std::make_unique<HeadlessUi>(m, s, loop)),
-      files_(MakeFiles(m)),
-      processes_(MakeProcesses(m)),
-      clock_(MakeClock(m)),
-      registry_(MakeRegistry(m, *files_)),
-      shell_(MakeShell(m, *files_)),
-      libraries_(MakeLibraries(m)) {}
+    : loop(m, s), ui_(std::make_unique<HeadlessUi>(m, s, loop)) {
+    files_ = MakeFiles(m);
+    processes_ = MakeProcesses(m);
+    clock_ = MakeClock(m);
+    registry_ = MakeRegistry(m, *files_);
+    shell_ = MakeShell(m, *files_);
+    libraries_ = MakeLibraries(m);
+}
 
 HeadlessServices::~HeadlessServices() = default;
 

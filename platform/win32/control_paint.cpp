@@ -12,27 +12,6 @@ namespace win32 {
 
 using namespace platform;
 
-std::unique_ptr<W32Control> MakeControl(const ControlForm& f) {
-    switch (f.kind) {
-        case Kind::Label: return std::make_unique<W32Label>();
-        case Kind::Button: return std::make_unique<W32Button>();
-        case Kind::CheckBox: return std::make_unique<W32CheckBox>();
-        case Kind::RadioButton: return std::make_unique<W32RadioButton>();
-        case Kind::ComboBox: return std::make_unique<W32ComboBox>();
-        case Kind::Edit:
-        case Kind::Memo: return std::make_unique<W32Edit>();
-        case Kind::GroupBox: return std::make_unique<W32GroupBox>();
-        case Kind::TabControl: return std::make_unique<W32TabControl>();
-        case Kind::TabPage: return std::make_unique<W32TabPage>();
-        case Kind::ProgressBar: return std::make_unique<W32ProgressBar>();
-        case Kind::PictureBox: return std::make_unique<W32PictureBox>();
-        case Kind::Canvas: return std::make_unique<W32Canvas>();
-        case Kind::Shape: return std::make_unique<W32Shape>();
-        case Kind::Timer: return std::make_unique<W32Timer>();
-    }
-    throw std::logic_error("unknown control kind");
-}
-
 // A control without a font of its own shows its text in 宋体 9 pt (12 pixels
 // at 96 DPI), the dialog font of a Chinese Windows, in the GB2312 character
 // set so that full-width punctuation stays full width on any Windows.

@@ -20,16 +20,12 @@ Text W32Control::text() const { return hwnd ? WindowText(hwnd) : text_; }
 
 void W32Control::setText(const Text& t) {
     text_ = t;
-    if (kind_ == Kind::TabPage && parent && parent->hwnd) {
-        auto* tabs = static_cast<W32TabControl*>(parent);
-        for (int i = 0; i < tabs->pageCount(); ++i)
-            if (tabs->pageControl(i) == this) {
-                std::wstring w = Wide(t);
-                TCITEMW item{};
-                item.mask = TCIF_TEXT;
-                item.pszText = w.data();
-                SendMessageW(parent->hwnd, TCM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
-            }
+    if (kind_ == Kind::TabPage && parent && parent->hwnd && pageIndex_ >= 0) {
+        std::wstring w = Wide(t);
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = w.data();
+        SendMessageW(parent->hwnd, TCM_SETITEMW, pageIndex_, reinterpret_cast<LPARAM>(&item));
     }
     if (!hwnd) return;
     // A label showing this text already needs no repaint; the reply
@@ -46,26 +42,9 @@ void W32Control::setEnabled(bool on) {
     if (window) window->applyStates();
 }
 
-bool W32Control::usable() const {
-    for (const W32Control* c = this; c; c = c->parent)
-        if (!c->enabled_) return false;
-    return true;
-}
-
 void W32Control::setVisible(bool on) {
     visible_ = on;
     if (window) window->applyStates();
-}
-
-bool W32Control::shown() const {
-    for (const W32Control* c = this; c; c = c->parent) {
-        if (!c->visible_) return false;
-        if (c->kind_ == Kind::TabPage && c->parent && c->parent->kind_ == Kind::TabControl) {
-            auto* tabs = static_cast<const W32TabControl*>(c->parent);
-            if (tabs->pageControl(tabs->page()) != c) return false;
-        }
-    }
-    return true;
 }
 
 void W32Control::applyState() {
@@ -94,9 +73,7 @@ void W32Control::setPlace(Place p) {
     if (!window) return;
     // The control and everything inside it move.
     for (auto& c : window->controls) {
-        bool inside = false;
-        for (const W32Control* a = c.get(); a && !inside; a = a->parent) inside = a == this;
-        if (!inside || !c->hwnd) continue;
+        if (!c->within(this) || !c->hwnd) continue;
         POINT o = c->origin();
         int h = c->place_.h;
         if (c->kind_ == Kind::ComboBox) h += 200;  // room for the dropped list
@@ -146,9 +123,9 @@ void W32RadioButton::setChecked(bool on) {
     if (!hwnd) return;
     SendMessageW(hwnd, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     if (!on || !window) return;
-    for (auto& c : window->controls)
-        if (c.get() != this && c->parent == parent && c->kind() == Kind::RadioButton && c->hwnd)
-            SendMessageW(c->hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+    forOtherRadios(window->controls, [](W32Control& c) {
+        if (c.hwnd) SendMessageW(c.hwnd, BM_SETCHECK, BST_UNCHECKED, 0);
+    });
 }
 
 void W32RadioButton::command(int code) {
@@ -171,14 +148,12 @@ void W32ComboBox::insertItem(int pos, const Text& text, int32_t value) {
     if (!hwnd) return;
     ProgramUpdate hold(window);
     int sel = selected();
-    int n = count();
-    if (pos < 0 || pos >= n) pos = n;
+    pos = list_rules::InsertPosition(pos, count());
     std::wstring w = Wide(text);
     LRESULT at = SendMessageW(hwnd, CB_INSERTSTRING, pos, reinterpret_cast<LPARAM>(w.c_str()));
     if (at < 0) return;
     SendMessageW(hwnd, CB_SETITEMDATA, at, static_cast<LPARAM>(value));
-    if (sel >= pos) ++sel;
-    SendMessageW(hwnd, CB_SETCURSEL, sel, 0);
+    SendMessageW(hwnd, CB_SETCURSEL, list_rules::SelectionAfterInsert(sel, pos), 0);
 }
 
 void W32ComboBox::deleteItem(int pos) {
@@ -186,11 +161,7 @@ void W32ComboBox::deleteItem(int pos) {
     ProgramUpdate hold(window);
     int sel = selected();
     SendMessageW(hwnd, CB_DELETESTRING, pos, 0);
-    if (sel == pos)
-        sel = -1;
-    else if (sel > pos)
-        --sel;
-    SendMessageW(hwnd, CB_SETCURSEL, sel, 0);
+    SendMessageW(hwnd, CB_SETCURSEL, list_rules::SelectionAfterDelete(sel, pos), 0);
 }
 
 void W32ComboBox::clear() {
@@ -232,9 +203,7 @@ int W32ComboBox::selected() const {
 void W32ComboBox::select(int pos) {
     if (!hwnd) return;
     ProgramUpdate hold(window);
-    int n = count();
-    int sel = (pos < 0 || n == 0) ? -1 : std::min(pos, n - 1);
-    SendMessageW(hwnd, CB_SETCURSEL, sel, 0);
+    SendMessageW(hwnd, CB_SETCURSEL, list_rules::Selection(pos, count()), 0);
 }
 
 void W32ComboBox::command(int code) {
@@ -302,25 +271,6 @@ void W32TabControl::setPage(int index) {
     page_ = index;
     if (hwnd) SendMessageW(hwnd, TCM_SETCURSEL, index, 0);
     if (window) window->applyStates();
-}
-
-const W32Control* W32TabControl::pageControl(int index) const {
-    int i = 0;
-    if (!window) return nullptr;
-    for (auto& c : window->controls)
-        if (c->parent == this && c->kind() == Kind::TabPage) {
-            if (i == index) return c.get();
-            ++i;
-        }
-    return nullptr;
-}
-
-int W32TabControl::pageCount() const {
-    int n = 0;
-    if (window)
-        for (auto& c : window->controls)
-            if (c->parent == this && c->kind() == Kind::TabPage) ++n;
-    return n;
 }
 
 LRESULT W32TabControl::notify(NMHDR* n) {

@@ -81,10 +81,8 @@ class W32TabControl : public W32Control, public platform::TabControl {
 public:
     int page() const override { return page_; }
     void setPage(int index) override;
-    int pageCount() const override;
-    const W32Control* pageControl(int index) const;
+    int pageCount() const override { return pageCount_; }
     LRESULT notify(NMHDR* n) override;
-    int page_ = 0;
     Color paneColor = platform::DefaultColor;  // sampled at first need
 };
 
@@ -125,5 +123,10 @@ public:
     void elapsed();
     int period_ = 0;
 };
+
+// The Windows class of each kind of control.
+using Classes = platform::KindClasses<W32Control, W32Label, W32Button, W32CheckBox, W32RadioButton, W32ComboBox,
+    W32Edit, W32GroupBox, W32TabControl, W32TabPage, W32ProgressBar,
+    W32PictureBox, W32Canvas, W32Shape, W32Timer>;
 
 }  // namespace win32

@@ -2,8 +2,9 @@
 // services, the program.
 #include <objbase.h>
 
-#include "platform/entry.h"
 #include "internal.h"
+#include "platform/entry.h"
+#include "service_set.h"
 
 #include <commctrl.h>
 
@@ -13,34 +14,23 @@ HINSTANCE Instance = nullptr;
 
 namespace {
 
-class W32Services : public platform::Services {
+class W32Services : public platform::ServiceSet {
 public:
-    W32Services()
-        : files_(MakeFiles()),
-          processes_(MakeProcesses()),
-          clock_(MakeClock()),
-          registry_(MakeRegistry()),
-          shell_(MakeShell()),
-          libraries_(MakeLibraries()) {}
+    W32Services() {
+        files_ = MakeFiles();
+        processes_ = MakeProcesses();
+        clock_ = MakeClock();
+        registry_ = MakeRegistry();
+        shell_ = MakeShell();
+        libraries_ = MakeLibraries();
+    }
     platform::Ui& ui() override { return ui_; }
-    platform::Files& files() override { return *files_; }
-    platform::Processes& processes() override { return *processes_; }
-    platform::Clock& clock() override { return *clock_; }
-    platform::Registry& registry() override { return *registry_; }
-    platform::Shell& shell() override { return *shell_; }
-    platform::Libraries& libraries() override { return *libraries_; }
     std::unique_ptr<platform::SerialPort> createSerialPort() override {
         return MakeSerialPort(ui_.messageWindow);
     }
 
 private:
     W32Ui ui_;
-    std::unique_ptr<platform::Files> files_;
-    std::unique_ptr<platform::Processes> processes_;
-    std::unique_ptr<platform::Clock> clock_;
-    std::unique_ptr<platform::Registry> registry_;
-    std::unique_ptr<platform::Shell> shell_;
-    std::unique_ptr<platform::Libraries> libraries_;
 };
 
 }  // namespace

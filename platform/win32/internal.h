@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control_model.h"
 #include "platform/services.h"
 
 namespace win32 {
@@ -64,7 +65,7 @@ Color FaceColor();
 // inside (see control_paint.cpp).
 Color SurfaceColor(const W32Control& c);
 
-class W32Control : public virtual platform::Control {
+class W32Control : public platform::ControlNode<W32Control>, public virtual platform::Control {
 public:
     ~W32Control() override;
     const std::string& name() const override { return name_; }
@@ -73,7 +74,7 @@ public:
     void setText(const Text& t) override;
     bool enabled() const override { return enabled_; }
     void setEnabled(bool on) override;
-    bool usable() const override;
+    bool usable() const override { return usableInTree(); }
     bool visible() const override { return visible_; }
     void setVisible(bool on) override;
     Place place() const override { return place_; }
@@ -91,7 +92,7 @@ public:
     void repaint() override;
 
     // Visible on screen: itself, its parents and, inside a tab control, its page.
-    bool shown() const;
+    bool shown() const { return shownInTree(); }
     // Screen state of the control's window from its own and its parents' states.
     void applyState();
     void invalidate();
@@ -108,20 +109,11 @@ public:
     // Shows what lies beneath it where it paints nothing itself.
     virtual bool seeThrough() const { return false; }
 
-    std::string name_;
-    Kind kind_ = Kind::Label;
-    W32Control* parent = nullptr;
     W32Window* window = nullptr;
-    const platform::ControlForm* form = nullptr;
     HWND hwnd = nullptr;
     HFONT font = nullptr;
     int id = 0;
-    bool enabled_ = true;
-    bool visible_ = true;
-    Place place_{};
-    Color textColor_ = platform::DefaultColor;
-    Color backColor_ = platform::DefaultColor;
-    Text text_;  // the text of controls without a window of their own
+    // text_ holds the text of controls without a window of their own.
 };
 
 class W32Window : public platform::Window {
@@ -143,7 +135,6 @@ public:
     void setMinimizeButton(bool on) override;
     bool enabled() const override;
     void showModal(platform::Window* owner) override;
-    void close() override;
     void destroy() override;
     bool destroyed() const override { return destroyed_; }
     platform::Control* find(const std::string& name) const override;
@@ -177,7 +168,6 @@ struct ProgramUpdate {
     W32Window* w_;
 };
 
-std::unique_ptr<W32Control> MakeControl(const platform::ControlForm& f);
 // Creates the control's own window (none for timers and tab pages).
 void CreateControlWindow(W32Control& c, W32Window& w);
 HFONT MakeFont(const platform::Font& f);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "loader.h"
-#include "win32_loader.h"
+#include "platform/entry.h"
 
 namespace win32 {
 
@@ -71,3 +71,5 @@ int RunOnRuntimeLibrary(platform::ProgramMain programMain) {
 }
 
 }  // namespace win32
+
+int platform::RunSharedProgram(ProgramMain programMain) { return win32::RunOnRuntimeLibrary(programMain); }

@@ -13,6 +13,9 @@ using namespace platform;
 
 namespace {
 
+// Controls are numbered from here in form order.
+constexpr int FirstControlId = 1000;
+
 LRESULT CALLBACK WindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
@@ -76,34 +79,13 @@ W32Window::~W32Window() {
 }
 
 void W32Window::build(const FormSpec& form) {
-    int nextId = 1000;
-    for (const ControlForm& f : form.controls) {
-        auto c = MakeControl(f);
-        c->name_ = f.name;
-        c->kind_ = f.kind;
-        c->window = this;
-        c->form = &f;
-        c->text_ = f.text;
-        c->place_ = f.place;
-        c->enabled_ = !(f.flags & Disabled);
-        c->visible_ = !(f.flags & Hidden);
-        c->id = nextId++;
-        if (*f.parent) {
-            auto it = byName_.find(f.parent);
-            if (it == byName_.end())
-                throw std::logic_error(std::string("form ") + form.name + ": parent " + f.parent +
-                                       " of " + f.name + " must come before it");
-            c->parent = it->second;
-        }
-        if (auto* e = dynamic_cast<W32Edit*>(c.get())) e->maxLength_ = f.maxLength;
-        if (*f.name) {
-            if (byName_.count(f.name))
-                throw std::logic_error(std::string("form ") + form.name + ": two controls named " + f.name);
-            byName_[f.name] = c.get();
-        }
-        CreateControlWindow(*c, *this);
-        controls.push_back(std::move(c));
-    }
+    int nextId = FirstControlId;
+    BuildControls<W32Control>(form, MakeControlOfKind<Classes>, [this, &nextId](W32Control& c) {
+        c.window = this;
+        c.id = nextId++;
+        if (auto* e = dynamic_cast<W32Edit*>(&c)) e->maxLength_ = c.form->maxLength;
+        CreateControlWindow(c, *this);
+    }, controls, byName_);
     applyStates();
 }
 
@@ -111,13 +93,10 @@ void W32Window::applyStates() {
     for (auto& c : controls) c->applyState();
 }
 
-Control* W32Window::find(const std::string& name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
-}
+Control* W32Window::find(const std::string& name) const { return FindControl(byName_, name); }
 
 W32Control* W32Window::byId(int id) const {
-    int i = id - 1000;
+    int i = id - FirstControlId;
     if (i < 0 || i >= static_cast<int>(controls.size())) return nullptr;
     return controls[static_cast<size_t>(i)].get();
 }
@@ -205,12 +184,6 @@ void W32Window::showModal(Window* owner) {
         EnableWindow(ownerH, TRUE);
         SetActiveWindow(ownerH);
     }
-}
-
-void W32Window::close() {
-    if (destroyed_) return;
-    if (CloseQuery && !CloseQuery()) return;
-    destroy();
 }
 
 void W32Window::destroy() {

@@ -1,5 +1,5 @@
 // Commands on the wire and the cutting of received frames.
-#include "link/board_protocol.h"
+#include "core/board_command.h"
 #include "link_fixture.h"
 
 using boardtool::ClassifyFrame;

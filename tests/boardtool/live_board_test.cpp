@@ -1,6 +1,6 @@
 // The tool against the virtual board: live weights, line rates, faults.
 #include "headless_board.h"
-#include "link/board_protocol.h"
+#include "core/board_command.h"
 #include "link_fixture.h"
 
 using platform::Black;

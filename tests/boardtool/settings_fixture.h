@@ -5,24 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 #include "scripted_board.h"
 #include "tool_fixture.h"
 
+// The running tool's state; read and set it only between actions.
+struct RunningToolHandle {
+    boardtool::BoardTool* operator->() const {
+        if (!boardtool::RunningTool) throw std::logic_error("boardtool is not running");
+        return boardtool::RunningTool;
+    }
+};
+
 struct SettingsTest : ToolTest {
     ScriptedBoard board{machine};
-    boardtool::BoardTool* tool = nullptr;
+    RunningToolHandle tool;
 
-    void SetUp() override {
-        machine.attachSerial(1, &board);
-        boardtool::OnToolCreated = [this](boardtool::BoardTool& t) { tool = &t; };
-    }
+    void SetUp() override { machine.attachSerial(1, &board); }
     void TearDown() override {
         session.reset();  // the port closes while the board still exists
-        boardtool::OnToolCreated = nullptr;
     }
 
     // Starts the tool and opens COM1; the open sequence and its report are

@@ -12,7 +12,8 @@
 #include "headless/controls.h"
 #include "headless/loader_host.h"
 #include "headless/session.h"
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 
 // The tests of the tool run against boardtool and, with BOARDTOOL_PROGRAM set
 // to "shared", against boardtool-shared: the same tool reached through the

@@ -1,4 +1,5 @@
 # Helpers for the e2e scenarios (sourced by run for each scenario).
+source "$E2E_DIR/wine_end.sh"
 FAILURES=0
 APP_PID=
 
@@ -12,6 +13,13 @@ server_up() {
   [ -f "$WORK/$SCENARIO.server" ] && return 0
   wineserver -p >"$SCENARIO_ART/wineserver.log" 2>&1
   touch "$WORK/$SCENARIO.server"
+}
+
+# Ends the scenario's Wine server and every process of its prefix (the
+# runner calls it when the scenario ends, however it ends).
+server_down() {
+  end_wine "$WINEPREFIX" || echo "Wine processes of $WINEPREFIX outlived their server" >&2
+  rm -f "$WORK/$SCENARIO.server"
 }
 
 # The UI driver; its stdout is UTF-8, without the CR of the Windows console.

@@ -11,7 +11,8 @@
 
 #include "headless/controls.h"
 #include "headless/session.h"
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 #include "link/reply_processing.h"
 
 namespace {
@@ -35,9 +36,9 @@ struct Bench {
 
     Bench() {
         machine.attachSerial(1, &device);
-        boardtool::OnToolCreated = [this](boardtool::BoardTool& t) { tool = &t; };
         session = std::make_unique<headless::Session>(machine);
         session->start(boardtool::BoardToolMain);
+        tool = boardtool::RunningTool;
         session->click("MainWindow", "OpenButton");
         session->advance(3000);  // the open sequence and its report
         if (!tool || !device.link) {
@@ -45,10 +46,7 @@ struct Bench {
             std::abort();
         }
     }
-    ~Bench() {
-        session.reset();
-        boardtool::OnToolCreated = nullptr;
-    }
+    ~Bench() { session.reset(); }
 };
 
 Bench& TheBench() {

@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "front/installer.h"
+#include "core/installer.h"
+#include "front/installer_main.h"
 #include "headless/controls.h"
 #include "headless/session.h"
 #include "package_reach.h"

@@ -204,6 +204,24 @@ TEST_F(StopRequest, CloseBoxWhileCopyingStopsLikeAConfirmedStop) {
     EXPECT_FALSE(machine.fileExists(PackagePath));
 }
 
+TEST_F(StopRequest, CloseBoxAfterCancelStopsOnceAtTheFirstYes) {
+    // Cancel, then the close box before the copy loop asked: the Yes given
+    // to the close box ends the copying; nobody is asked twice.
+    start(three());
+    atRecord(2, [this] {
+        pressCancel();
+        wizard().close();
+    });
+    session->queueAnswer(Answer::Yes);
+    install("D:\\Apps\\Demo");
+    EXPECT_FALSE(session->running());
+    EXPECT_EQ(session->boxes().size(), 1u);
+    EXPECT_FALSE(machine.fileExists("D:\\Apps\\Demo\\2.txt"));
+    EXPECT_FALSE(machine.fileExists("D:\\Apps\\Demo\\uninstall.ini"));
+    EXPECT_FALSE(regCalled());
+    EXPECT_FALSE(machine.fileExists(PackagePath));  // closed first, then deleted
+}
+
 TEST_F(StopRequest, CloseBoxAnsweredNoKeepsCopying) {
     start(three());
     atRecord(2, [this] { wizard().close(); });

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "front/installer.h"
+#include "core/installer.h"
+#include "front/installer_main.h"
 #include "headless/controls.h"
 #include "headless/session.h"
 #include "package_writer.h"

@@ -2,7 +2,7 @@
 // format version, and the value readers' whole-or-nothing rule.
 #include <gtest/gtest.h>
 
-#include "front/package.h"
+#include "core/package.h"
 #include "headless/session.h"
 #include "package_writer.h"
 

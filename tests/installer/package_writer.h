@@ -1,5 +1,9 @@
 // A small writer of installation packages for the tests: each field laid
 // out in file order, with switches to cut or damage the result.
+//
+// It spells the layout out again on purpose, apart from formats/ and the
+// package builder: it is the check that the installer reads the file the
+// way the layout describes it, so it must not share their code.
 #pragma once
 
 #include <cstdint>

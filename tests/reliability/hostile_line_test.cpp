@@ -8,7 +8,7 @@
 #include <random>
 
 #include "headless_board.h"
-#include "link/board_protocol.h"
+#include "core/board_command.h"
 #include "link_fixture.h"
 
 namespace {

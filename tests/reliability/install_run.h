@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "front/installer.h"
+#include "core/installer.h"
+#include "front/installer_main.h"
 #include "headless/controls.h"
 #include "headless/session.h"
 #include "sandbox_walk.h"

@@ -7,7 +7,8 @@
 
 #include "headless/loader_host.h"
 #include "install_run.h"
-#include "link/board_tool.h"
+#include "core/board_tool.h"
+#include "program/board_tool_main.h"
 #include "package_variants.h"
 
 namespace {

@@ -44,6 +44,11 @@ public:
 
 enum class Hive { CurrentUser, LocalMachine };
 
+// The current user's shell folders under HKEY_CURRENT_USER; the value
+// "Programs" names the Start menu's Programs folder.
+inline constexpr const char* ShellFoldersKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+inline constexpr const char* ProgramsFolderValue = "Programs";
+
 class Registry {
 public:
     virtual ~Registry() = default;

@@ -77,6 +77,25 @@ inline bool EndsWithCharacter(const Text& t, char c) {
     return !t.empty() && FindLastCharacter(t, c) == t.size() - 1;
 }
 
+// Windows path texts. A folder and a name joined with one "\" between
+// them; the name alone when there is no folder.
+inline Text JoinPath(const Text& folder, const Text& name) {
+    if (folder.empty()) return name;
+    return EndsWithCharacter(folder, '\\') ? folder + name : folder + "\\" + name;
+}
+
+// The part after the last "\"; the whole text when there is none.
+inline Text PathLastPart(const Text& path) {
+    size_t at = FindLastCharacter(path, '\\');
+    return at == Text::npos ? path : path.substr(at + 1);
+}
+
+// The part before the last "\"; the whole text when there is none.
+inline Text PathParentPart(const Text& path) {
+    size_t at = FindLastCharacter(path, '\\');
+    return at == Text::npos ? path : path.substr(0, at);
+}
+
 // A path that names its place on its own: a drive and its root ("D:\...")
 // or a share ("\\server\..."). Any other path is looked up against the
 // current directory (or, for a library, the search path).

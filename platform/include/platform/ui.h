@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,18 +216,28 @@ public:
     // Shows the window modally over owner (nullptr: no owner) and returns
     // when it has been destroyed or closed. Owner's input is disabled meanwhile.
     virtual void showModal(Window* owner) = 0;
-    // Asks the window to close, as its close box does (CloseQuery decides).
-    virtual void close() = 0;
+    // Asks the window to close, as its close box does: CloseQuery decides,
+    // and when it agrees the window is destroyed.
+    void close() {
+        if (destroyed()) return;
+        if (CloseQuery && !CloseQuery()) return;
+        destroy();
+    }
     // Destroys the window now: Destroying runs, then the window is gone.
     virtual void destroy() = 0;
     virtual bool destroyed() const = 0;
 
     // The named control, nullptr when the form has none of that name.
     virtual Control* find(const std::string& name) const = 0;
+    // The named control as the kind the program expects. A name the form
+    // lacks, or a control of another kind, is a fault of the program: it
+    // throws at once. Programs bind their controls right after creating a
+    // window, so such a fault shows when the window is made.
     template <class T>
     T& get(const std::string& controlName) const {
-        Control* c = find(controlName);
-        return dynamic_cast<T&>(*c);
+        T* c = dynamic_cast<T*>(find(controlName));
+        if (!c) throw std::logic_error("window " + name() + " has no control " + controlName + " of the kind asked for");
+        return *c;
     }
 
     // Raised from the message loop after the window was first shown, so

@@ -280,4 +280,11 @@ TEST_F(Controls, VisualStyleNumbers) {
     s->ui().setVisualStyle(0);
 }
 
+// Binding a control the form lacks, or as another kind, fails at once.
+TEST_F(Controls, MissingOrMistypedControlFailsWhenBound) {
+    EXPECT_NO_THROW(w->get<ComboBox>("Choice"));
+    EXPECT_THROW(w->get<ComboBox>("NoSuchControl"), std::logic_error);
+    EXPECT_THROW(w->get<Button>("Choice"), std::logic_error);
+}
+
 }  // namespace

@@ -40,7 +40,7 @@ for dpi in 96 144; do
   shot "wizard_$dpi" WizardWindow
   kill "$APP_PID" 2>/dev/null
   wait "$APP_PID" 2>/dev/null
-  wineserver -k15 2>/dev/null; wineserver -w 2>/dev/null; rm -f "$WORK/$SCENARIO.server"
+  server_down
 done
 
 # 144 / 96 = 1.5, allowing a few pixels for frames and rounding.

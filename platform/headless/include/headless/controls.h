@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "control_model.h"
 #include "platform/form.h"
 #include "platform/ui.h"
 
@@ -20,7 +21,7 @@ using platform::Text;
 class EventLoop;
 class HWindow;
 
-class HControl : public virtual platform::Control {
+class HControl : public platform::ControlNode<HControl>, public virtual platform::Control {
 public:
     const std::string& name() const override { return name_; }
     Kind kind() const override { return kind_; }
@@ -31,7 +32,7 @@ public:
     }
     bool enabled() const override { return enabled_; }
     void setEnabled(bool on) override { enabled_ = on; }
-    bool usable() const override;
+    bool usable() const override { return usableInTree(); }
     bool visible() const override { return visible_; }
     void setVisible(bool on) override { visible_ = on; }
     Place place() const override { return place_; }
@@ -45,19 +46,9 @@ public:
     void repaint() override { ++repaints; }
 
     // Visible on screen: itself, its parents and, on a tab control, its page.
-    bool shown() const;
+    bool shown() const { return shownInTree(); }
 
-    std::string name_;
-    Kind kind_ = Kind::Label;
-    HControl* parent = nullptr;
     HWindow* window = nullptr;
-    const platform::ControlForm* form = nullptr;
-    Text text_;
-    bool enabled_ = true;
-    bool visible_ = true;
-    Place place_{};
-    Color textColor_ = platform::DefaultColor;
-    Color backColor_ = platform::DefaultColor;
     int repaints = 0;
     int textWrites = 0;  // setText calls made by the program or a test
 };
@@ -109,7 +100,7 @@ public:
         return pos >= 0 && pos < count() ? items_[pos].second : 0;
     }
     int selected() const override { return selected_; }
-    void select(int pos) override;
+    void select(int pos) override { selected_ = platform::list_rules::Selection(pos, count()); }
     // A combo box shows its selected entry as its text.
     Text text() const override { return selectedText(); }
     std::vector<std::pair<Text, int32_t>> items_;
@@ -134,9 +125,7 @@ class HTabControl : public HControl, public platform::TabControl {
 public:
     int page() const override { return page_; }
     void setPage(int index) override { page_ = index; }
-    int pageCount() const override;
-    const HControl* pageControl(int index) const;
-    int page_ = 0;
+    int pageCount() const override { return pageCount_; }
 };
 
 class HProgressBar : public HControl, public platform::ProgressBar {
@@ -194,7 +183,6 @@ public:
     void setMinimizeButton(bool on) override { minimize_ = on; }
     bool enabled() const override { return disabledCount == 0; }
     void showModal(platform::Window* owner) override;
-    void close() override;
     void destroy() override;
     bool destroyed() const override { return destroyed_; }
     platform::Control* find(const std::string& name) const override;

@@ -1,0 +1,32 @@
+// The link as the window shows it: closed or open. The one place that
+// switches the controls between the two, and that closes the link.
+#pragma once
+
+#include "board_tool.h"
+
+namespace boardtool {
+
+// StatusLabel while the link opens or closes.
+inline constexpr const char* LinkSwitchStatus = " >>>";
+
+// Event-pumping pause before the port closes: bytes already on their way
+// are still processed.
+inline constexpr int CloseSettlePause = 100;
+
+// The port's rate and number from what PcBaudCombo and PortCombo select:
+// the rate the entry spells, cut toward zero; -1 when no port is selected.
+void TakePortChoice(BoardTool& tool);
+
+// Enables or disables the five groups that need an open port.
+void EnablePortGroups(BoardTool& tool, bool on);
+
+// Closed: the port can be chosen and the groups are off; open: the other
+// way round. OpenButton's caption says which.
+void ShowLink(BoardTool& tool, LinkState state);
+
+// The link closes, as OpenButton closes it: the window returns to the
+// closed state, then, after a pause that still handles events, the port
+// closes and polling stops.
+void CloseLink(BoardTool& tool);
+
+}  // namespace boardtool

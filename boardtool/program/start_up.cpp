@@ -1,0 +1,33 @@
+#include "start_up.h"
+
+#include <cmath>
+
+#include "core/board_settings.h"
+#include "core/edition.h"
+#include "core/numbers.h"
+#include "core/polling.h"
+#include "settings/run_state.h"
+
+namespace boardtool {
+
+void StartUp(BoardTool& tool) {
+    for (int i = 1; i <= 26; ++i) tool.LetterTable[i] = Text(1, static_cast<char>('A' + i - 1));
+    RestartWeightRange(tool);
+    tool.EditionCode = BuildEditionCode;
+    if (tool.EditionCode == RovanEdition)
+        FillProtocolList(tool, ProtocolList::Rovan);
+    else if (tool.EditionCode == SelmarEdition)
+        FillProtocolList(tool, ProtocolList::SelmarAtStart);
+
+    RestoreRunState(tool);
+    RelabelCapacities(tool);
+    if (std::fabs(NumericValue(tool.CalWeightEdit.text())) < NumberTolerance)
+        tool.CalWeightEdit.setText(tool.CapacityCombo.selectedText());
+    tool.PortCombo.select(0);
+
+    tool.ToolVersion = BuildToolVersion;
+    tool.UpgradeFolder = BuildUpgradeFolder;
+    ShowStartCaption(tool);
+}
+
+}  // namespace boardtool

@@ -1,0 +1,48 @@
+// The installer's program-wide state and what every part of it uses: the
+// package, the installation's stage, the outside library and the fatal end.
+#pragma once
+
+#include <string>
+
+#include "package.h"
+#include "platform/services.h"
+#include "setup_library.h"
+
+namespace installer {
+
+// Where the installation stands. The wizard's Cancel button and close box
+// ask the copy loop to stop through it, and the quit question knows from it
+// that the setup has finished.
+enum class SetupStage {
+    Preparing,  // before the copying, and during the registration
+    Copying,    // the payload is being walked
+    StopAsked,  // Cancel was pressed while copying: the copy loop asks the user
+    Quitting,   // the user confirmed quitting while copying: the copy loop ends
+    Finished,   // the finish page shows
+};
+
+struct Installer {
+    explicit Installer(platform::Services& s) : sys(s), setupDll(s) {}
+    platform::Services& sys;
+    PackageInfo package;
+
+    Text InstallFolder;
+    Text MainProgram;
+    SetupStage stage = SetupStage::Preparing;
+    int UninstallKey = 0;
+    SetupLibrary setupDll;
+
+    // True while the payload is walked and no stop was asked for.
+    bool CopyRunning() const { return stage == SetupStage::Copying; }
+    bool SetupFinished() const { return stage == SetupStage::Finished; }
+};
+
+// Shows the message and ends the installer at once with exit code 1.
+[[noreturn]] void FatalError(Installer& app, const Text& message);
+
+// The payload does not hold what its counts and lengths promise.
+[[noreturn]] void PackageDamaged(Installer& app);
+// The payload holds a value no package builder writes.
+[[noreturn]] void PackageMalformed(Installer& app);
+
+}  // namespace installer

@@ -1,0 +1,76 @@
+// The wizard window: its controls, its pages and the operations its
+// handlers share.
+#pragma once
+
+#include <memory>
+
+#include "core/installer.h"
+
+namespace installer {
+
+// The wizard's pages: the current page is PageTabs' current tab.
+namespace page {
+inline constexpr int Welcome = 0;
+inline constexpr int License = 1;
+inline constexpr int Readme = 2;
+inline constexpr int Path = 3;
+inline constexpr int Prepare = 4;
+inline constexpr int Progress = 5;
+inline constexpr int Finish = 6;
+}  // namespace page
+
+struct Wizard {
+    // Binds every control of the window's form; a control the form lacks
+    // fails here, at once.
+    Wizard(Installer& app, platform::Window& window, platform::Window& background);
+
+    Installer& app;
+    platform::Window& window;
+    platform::Window& background;
+
+    platform::TabControl& PageTabs;
+    platform::PictureBox& SidePicture;
+    platform::Label& WelcomeLabel;
+    platform::Label& HintLabel;
+    platform::Edit& LicenseEdit;
+    platform::RadioButton& AcceptRadio;
+    platform::RadioButton& DeclineRadio;
+    platform::Edit& ReadmeEdit;
+    platform::Label& PathLabel;
+    platform::Edit& PathEdit;
+    platform::Button& BrowseButton;
+    platform::Label& StartSetupLabel;
+    platform::Label& FileNameLabel;
+    platform::ProgressBar& CopyProgress;
+    platform::Label& SuccessLabel;
+    platform::CheckBox& RunAfterCheck;
+    platform::Canvas& BannerCanvas;
+    platform::Label& BrandLabel;
+    platform::Shape& SeparatorShape;
+    platform::Button& BackButton;
+    platform::Button& NextButton;
+    platform::Button& CancelButton;
+};
+
+// Opens the wizard over the background window (modal) or alone.
+std::unique_ptr<Wizard> OpenWizard(Installer& app, platform::Window& background, bool alone);
+
+// false (quit) at once after a finished setup; otherwise asks the user and
+// returns true when the wizard is to stay.
+bool AskToStay(Wizard& w);
+void ShowPageTitle(Wizard& w, const Text& text);
+Text PageTitle(int page);
+void TurnPage(Wizard& w, bool forward);
+void UpdateButtons(Wizard& w);
+
+// Next on the "Prepare" page: the installation, from the folder typed to
+// the finish page; after a confirmed stop the wizard is destroyed.
+void Install(Wizard& w);
+// The Finish button's start of the installed program.
+void FinishActions(Wizard& w);
+
+// The initial destination folder from the package's DefaultFolder.
+Text DefaultInstallFolder(const Text& defaultFolder, bool underProgramFiles,
+                          const Text& windowsDirectory);
+
+}  // namespace installer

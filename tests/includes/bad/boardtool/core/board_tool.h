@@ -1,0 +1,2 @@
+// The floor reaches up into a subsystem.
+#include "link/serial_link.h"

@@ -1,0 +1,2 @@
+// A backend's own header in the floor.
+#include "backend_session.h"

@@ -1,0 +1,3 @@
+// A system header of the platform in the engine.
+#include <windows.h>
+#include "core/installer.h"
