@@ -94,15 +94,12 @@ uninstall_in() {  # locale shots-prefix code-page
   [ -e "$DEST" ] && fail "$1: left behind: $(find "$DEST")" || note "$1: the installation folder removed"
 }
 
-# Each language with a Wine server of its own.
-restart_server() { wineserver -k15 2>/dev/null; wineserver -w 2>/dev/null; rm -f "$WORK/$SCENARIO.server"; }
-
 # On a Chinese Windows: the record to compare with.
 install_in zh_CN.UTF-8 "" 936
 [ -f "$DEST/uninstall.ini" ] || { fail "zh_CN: no uninstall.ini"; finish; }
 cp "$DEST/uninstall.ini" "$SCENARIO_ART/uninstall.zh_CN.ini"
-uninstall_in zh_CN.UTF-8 "" 936
-restart_server
+uninstall_in zh_CN.UTF-8 ""
+server_down  # each language with a Wine server of its own
 
 # On an English one.
 install_in en_US.UTF-8 en_ 1252
@@ -125,4 +122,4 @@ if [ -f "$DEST/uninstall.ini" ]; then
 else
   fail "en_US: no uninstall.ini"
 fi
-uninstall_in en_US.UTF-8 en_ 1252
+uninstall_in en_US.UTF-8 en_
