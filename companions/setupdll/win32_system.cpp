@@ -4,6 +4,8 @@
 #include <objbase.h>
 #include <shlobj.h>
 
+#include "profile_file.h"
+
 namespace setupdll {
 
 namespace {
@@ -72,9 +74,10 @@ bool Win32RegSystem::makeShortcut(const Text& link, const Text& target) {
     return ok;
 }
 
+// In GBK whatever the system's code page, as the installer writes the rest
+// of the record.
 bool Win32RegSystem::writeRecord(const Text& file, const Text& section, const Text& key, const Text& value) {
-    return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                                      Wide(file).c_str()) != 0;
+    return win32profile::WriteValue(Wide(file), section, key, value);
 }
 
 ShellPlaces Win32ShellPlaces() { return {ShellFolder(CSIDL_PROGRAMS), ShellFolder(CSIDL_DESKTOPDIRECTORY)}; }

@@ -15,7 +15,7 @@ const FormSpec WizardForm = {
     .name = "WizardWindow",
     .caption = "",
     .place = {0, 0, 480, 337},
-    .flags = WindowHidden | FixedSize,
+    .flags = WindowHidden | FixedSize | Centered,
     .controls =
         {
             {.name = "PageTabs", .kind = Kind::TabControl, .place = {0, 0, 473, 272}},
@@ -35,7 +35,7 @@ const FormSpec WizardForm = {
             {.name = "LicensePage", .kind = Kind::TabPage, .parent = "PageTabs",
              .text = "Approbation"},
             {.name = "LicenseHeading", .kind = Kind::Label, .parent = "LicensePage",
-             .place = {16, 10, 112, 24}, .text = "Approbation：", .font = Heading},
+             .place = {16, 10, 440, 24}, .text = "Approbation：", .font = Heading},
             {.name = "LicenseEdit", .kind = Kind::Memo, .parent = "LicensePage",
              .place = {9, 69, 454, 142}, .flags = ReadOnly},
             {.name = "AcceptRadio", .kind = Kind::RadioButton, .parent = "LicensePage",
@@ -56,9 +56,9 @@ const FormSpec WizardForm = {
             {.name = "PathHeading", .kind = Kind::Label, .parent = "PathPage",
              .place = {16, 10, 440, 24}, .text = "Setup path：", .font = Heading},
             {.name = "PathLabel", .kind = Kind::Label, .parent = "PathPage",
-             .place = {16, 80, 440, 88}, .flags = WordWrap},
+             .place = {16, 80, 440, 96}, .flags = WordWrap},
             {.name = "PathPrompt", .kind = Kind::Label, .parent = "PathPage",
-             .place = {23, 208, 72, 16}, .text = "Setup Path："},
+             .place = {19, 208, 76, 16}, .text = "Setup Path："},
             {.name = "PathEdit", .kind = Kind::Edit, .parent = "PathPage",
              .place = {97, 206, 312, 18}},
             {.name = "BrowseButton", .kind = Kind::Button, .parent = "PathPage",
@@ -85,7 +85,7 @@ const FormSpec WizardForm = {
             {.name = "CopyProgress", .kind = Kind::ProgressBar, .parent = "ProgressPage",
              .place = {22, 161, 428, 21}},
             {.name = "StopHint", .kind = Kind::Label, .parent = "ProgressPage",
-             .place = {22, 195, 314, 16},
+             .place = {22, 195, 340, 16},
              .text = "You can press \"Esc\" button stoppage to copy progress。"},
 
             // 6 Information
@@ -96,16 +96,17 @@ const FormSpec WizardForm = {
             {.name = "SuccessLabel", .kind = Kind::Label, .parent = "FinishPage",
              .place = {16, 80, 440, 116}, .flags = WordWrap},
             {.name = "RunAfterCheck", .kind = Kind::CheckBox, .parent = "FinishPage",
-             .place = {272, 212, 192, 24}, .text = "Start the software after exiting",
+             .place = {248, 212, 216, 24}, .text = "Start the software after exiting",
              .flags = Hidden},
 
-            // Drawn over the page headers, so listed after the tab control.
+            // Drawn over the page headers, so listed after the tab control;
+            // the brand sits on the separator line.
             {.name = "BannerCanvas", .kind = Kind::Canvas, .place = {-2, -2, 477, 59},
              .font = Heading},
+            {.name = "SeparatorShape", .kind = Kind::Shape, .place = {10, 271, 454, 8},
+             .flags = Hidden | EtchedLine},
             {.name = "BrandLabel", .kind = Kind::Label, .place = {6, 260, 90, 24},
              .text = "Software Setup", .font = Brand, .flags = Hidden},
-            {.name = "SeparatorShape", .kind = Kind::Shape, .place = {10, 271, 454, 8},
-             .flags = Hidden},
             {.name = "BackButton", .kind = Kind::Button, .place = {181, 279, 80, 23},
              .text = "Back<<(&B)", .flags = Disabled},
             {.name = "NextButton", .kind = Kind::Button, .place = {274, 279, 80, 23},

@@ -148,7 +148,7 @@ std::unique_ptr<Wizard> OpenWizard(Installer& app, Window& background, bool alon
     w.window.setMinimizeButton(!background.visible());
     w.SidePicture.setPicture(app.package.SideImage);
     w.BannerCanvas.setVisible(false);
-    w.BrandLabel.setBackColor(DefaultColor);
+    w.BrandLabel.setBackColor(ButtonFace);
     SetTexts(w);
     app.InstallFolder = DefaultInstallFolder(app.package.DefaultFolder, app.package.UnderProgramFiles,
                                              app.sys.shell().windowsDirectory());

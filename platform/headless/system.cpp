@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "../common/profile.h"
 #include "internal.h"
 
 namespace headless {
@@ -47,133 +48,6 @@ public:
 
 private:
     Machine& m_;
-};
-
-// Profile files in the form the system writes them: "[section]" lines
-// followed by "key=value" lines, CR LF line ends. Sections and keys are
-// found through indexes, so writing many values costs one pass over the
-// file, not one per value.
-class Profile {
-public:
-    explicit Profile(const std::optional<std::string>& bytes) {
-        if (!bytes) return;
-        for (Text& line : SplitLines(*bytes)) {
-            if (IsSection(line)) {
-                startSection(std::move(line));
-            } else if (sections_.empty()) {
-                preamble_.push_back(std::move(line));
-            } else {
-                sections_.back().lines.push_back(std::move(line));
-                indexKey(sections_.back(), sections_.back().lines.size() - 1);
-            }
-        }
-    }
-
-    // A key is replaced in place; a new one goes after the section's last
-    // line that is not blank; a new section goes at the end of the file.
-    void set(const Text& section, const Text& key, const Text& value) {
-        Text line = key + "=" + value;
-        auto named = byName_.find(LowerAscii(section));
-        if (named == byName_.end()) {
-            startSection("[" + section + "]");
-            sections_.back().lines.push_back(line);
-            indexKey(sections_.back(), 0);
-            return;
-        }
-        Section& s = sections_[named->second];
-        auto k = s.keys.find(LowerAscii(key));
-        if (k != s.keys.end()) {
-            s.lines[k->second] = line;
-            return;
-        }
-        // Only blank lines follow at: the indexes of the keys stay.
-        size_t at = s.lines.size();
-        while (at > 0 && TrimBlanks(s.lines[at - 1]).empty()) --at;
-        s.lines.insert(s.lines.begin() + static_cast<long>(at), line);
-        indexKey(s, at);
-    }
-
-    std::optional<Text> value(const Text& section, const Text& key) const {
-        const Section* s = find(section);
-        if (!s) return std::nullopt;
-        auto k = s->keys.find(LowerAscii(key));
-        if (k == s->keys.end()) return std::nullopt;
-        Text name, value;
-        KeyOf(s->lines[k->second], name, value);
-        return value;
-    }
-
-    // Every key line of the section, in file order, as (name, value).
-    std::vector<std::pair<Text, Text>> entries(const Text& section) const {
-        std::vector<std::pair<Text, Text>> all;
-        if (const Section* s = find(section))
-            for (const Text& line : s->lines) {
-                Text k, v;
-                if (KeyOf(line, k, v)) all.emplace_back(std::move(k), std::move(v));
-            }
-        return all;
-    }
-
-    std::vector<Text> keys(const Text& section) const {
-        std::vector<Text> all;
-        for (auto& [k, v] : entries(section)) all.push_back(std::move(k));
-        return all;
-    }
-
-    std::string bytes() const {
-        std::string out;
-        auto add = [&out](const Text& line) { out += line + "\r\n"; };
-        for (const Text& line : preamble_) add(line);
-        for (const Section& s : sections_) {
-            add(s.header);
-            for (const Text& line : s.lines) add(line);
-        }
-        return out;
-    }
-
-private:
-    struct Section {
-        Text header;
-        std::vector<Text> lines;
-        std::unordered_map<Text, size_t> keys;  // lower key -> its first line
-    };
-
-    static bool IsSection(const Text& line) {
-        Text t = TrimBlanks(line);
-        return !t.empty() && t.front() == '[';
-    }
-    // The lower-case name of a "[name]" line; a section line without its
-    // closing bracket names nothing.
-    static std::optional<Text> NameOf(const Text& line) {
-        Text t = TrimBlanks(line);
-        if (t.size() < 2 || t.front() != '[' || t.back() != ']') return std::nullopt;
-        return LowerAscii(t.substr(1, t.size() - 2));
-    }
-    static bool KeyOf(const Text& line, Text& key, Text& value) {
-        size_t eq = line.find('=');
-        if (eq == Text::npos) return false;
-        key = TrimBlanks(line.substr(0, eq));
-        value = line.substr(eq + 1);
-        return true;
-    }
-
-    void startSection(Text header) {
-        std::optional<Text> name = NameOf(header);
-        sections_.push_back(Section{std::move(header), {}, {}});
-        if (name) byName_.emplace(*name, sections_.size() - 1);  // the first of a name counts
-    }
-    static void indexKey(Section& s, size_t i) {
-        Text k, v;
-        if (KeyOf(s.lines[i], k, v)) s.keys.emplace(LowerAscii(k), i);  // the first of a key counts
-    }
-    const Section* find(const Text& section) const {
-        auto named = byName_.find(LowerAscii(section));
-        return named == byName_.end() ? nullptr : &sections_[named->second];
-    }
-
-    std::vector<Text> preamble_;  // lines before the first section
-    std::vector<Section> sections_;
-    std::unordered_map<Text, size_t> byName_;  // lower name -> its first section
 };
 
 class HeadlessRegistry : public Registry {
@@ -223,7 +97,7 @@ public:
     }
 
     bool writeProfileStrings(const Text& file, const std::vector<ProfileValue>& values) override {
-        Profile p(ReadWholeFile(files_, file));
+        ProfileText p(ReadWholeFile(files_, file));
         for (const ProfileValue& v : values) p.set(v.section, v.key, v.value);
         auto f = files_.create(file);
         if (!f) return false;
@@ -233,15 +107,15 @@ public:
 
     std::optional<Text> readProfileString(const Text& file, const Text& section,
                                           const Text& key) const override {
-        return Profile(ReadWholeFile(files_, file)).value(section, key);
+        return ProfileText(ReadWholeFile(files_, file)).value(section, key);
     }
 
     std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const override {
-        return Profile(ReadWholeFile(files_, file)).entries(section);
+        return ProfileText(ReadWholeFile(files_, file)).entries(section);
     }
 
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
-        return Profile(ReadWholeFile(files_, file)).keys(section);
+        return ProfileText(ReadWholeFile(files_, file)).keys(section);
     }
 
 private:

@@ -88,6 +88,14 @@ Control* HWindow::find(const std::string& name) const { return FindControl(byNam
 
 void HWindow::show() {
     if (destroyed_) return;
+    if (!activated_ && (form_.flags & Centered)) {
+        // Over a visible owner, else over the screen.
+        Place area{0, 0, loop->machine.screen.width, loop->machine.screen.height};
+        if (owner_ && owner_->visible()) area = owner_->place();
+        // Never off the screen's top or left edge.
+        place_.x = std::max(0, area.x + (area.w - place_.w) / 2);
+        place_.y = std::max(0, area.y + (area.h - place_.h) / 2);
+    }
     visible_ = true;
     if (!activated_) {
         activated_ = true;
@@ -106,6 +114,7 @@ void HWindow::setPlace(Place p) {
 
 void HWindow::showModal(Window* owner) {
     auto* o = dynamic_cast<HWindow*>(owner);
+    owner_ = o;
     if (o) ++o->disabledCount;
     modalStack().push_back(this);
     ++loop->session.modalDepth;

@@ -1,5 +1,6 @@
 // Making the controls' windows from the form, and painting the controls the
-// backend draws itself (labels, pictures, canvas, shapes).
+// backend draws itself (labels, pictures, canvas, shapes) and what shows
+// through them.
 
 #include <stdexcept>
 
@@ -11,12 +12,20 @@ namespace win32 {
 
 using namespace platform;
 
+// A control without a font of its own shows its text in 宋体 9 pt (12 pixels
+// at 96 DPI), the dialog font of a Chinese Windows, in the GB2312 character
+// set so that full-width punctuation stays full width on any Windows.
 HFONT MakeFont(const Font& f) {
-    std::wstring face = Wide(f.face ? f.face : "宋体");
-    int pixels = f.pixels > 0 ? f.pixels : 12;
-    return CreateFontW(-ToScreen(pixels), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
-                       GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    const char* song = "宋体";
+    std::string name = f.face ? f.face : song;
+    int pixels = ToScreen(f.pixels > 0 ? f.pixels : 12);
+    // Windows draws 宋体 at dialog sizes unsmoothed, from the face's own
+    // bitmaps; a Song face without them would otherwise show its hairline
+    // strokes smoothed to grey. Up to 18 pixels: 9 pt at 144 DPI.
+    BYTE quality = name == song && pixels <= 18 ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
+    return CreateFontW(-pixels, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, FALSE, FALSE,
+                       GB2312_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, quality,
+                       DEFAULT_PITCH | FF_DONTCARE, Wide(name).c_str());
 }
 
 namespace {
@@ -37,10 +46,13 @@ struct Made {
 };
 
 Made StyleOf(const ControlForm& f) {
-    DWORD base = WS_CHILD;
+    // Siblings never paint into each other's place (see Painting below).
+    DWORD base = WS_CHILD | WS_CLIPSIBLINGS;
     uint32_t fl = f.flags;
     switch (f.kind) {
         case Kind::Label:
+            // A label that wraps its text says so, as a wrapping static does.
+            return {L"STATIC", base | SS_OWNERDRAW | SS_NOTIFY | ((fl & WordWrap) ? SS_EDITCONTROL : 0)};
         case Kind::PictureBox:
         case Kind::Canvas:
         case Kind::Shape: return {L"STATIC", base | SS_OWNERDRAW | SS_NOTIFY};
@@ -63,7 +75,7 @@ Made StyleOf(const ControlForm& f) {
             return {L"EDIT", s, WS_EX_CLIENTEDGE};
         }
         case Kind::GroupBox: return {L"BUTTON", base | BS_GROUPBOX};
-        case Kind::TabControl: return {WC_TABCONTROLW, base | WS_CLIPSIBLINGS};
+        case Kind::TabControl: return {WC_TABCONTROLW, base};
         case Kind::ProgressBar: return {PROGRESS_CLASSW, base};
         case Kind::TabPage:
         case Kind::Timer: break;
@@ -93,11 +105,23 @@ void CreateControlWindow(W32Control& c, W32Window& w) {
                              w.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), Instance,
                              nullptr);
     if (!c.hwnd) return;
+    // Each control over the ones made before it, in the order of the form.
+    SetWindowPos(c.hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!c.name_.empty())
         SetPropW(c.hwnd, NameProperty,
                  reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(Wide(c.name_).c_str()))));
     c.font = f.font.face || f.font.pixels ? MakeFont(f.font) : w.defaultFont;
     SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(c.font), FALSE);
+    // A font handle means nothing to another process; a driver that measures
+    // texts as the control shows them makes the same font from this.
+    LOGFONTW lf{};
+    if (GetObjectW(c.font, sizeof lf, &lf) == sizeof lf) {
+        std::wstring d = std::wstring(lf.lfFaceName) + L"|" + std::to_wstring(lf.lfHeight) + L"|" +
+                         std::to_wstring(lf.lfWeight) + L"|" + std::to_wstring(lf.lfItalic) + L"|" +
+                         std::to_wstring(lf.lfCharSet) + L"|" + std::to_wstring(lf.lfQuality);
+        SetPropW(c.hwnd, FontProperty,
+                 reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomW(d.c_str()))));
+    }
     if (auto* e = dynamic_cast<W32Edit*>(&c)) {
         if (f.flags & PasswordMask) SendMessageW(c.hwnd, EM_SETPASSWORDCHAR, L'*', 0);
         if (f.maxLength > 0) SendMessageW(c.hwnd, EM_LIMITTEXT, f.maxLength, 0);
@@ -121,14 +145,19 @@ void CreateControlWindow(W32Control& c, W32Window& w) {
 
 // ---------------------------------------------------------------------------
 // Painting
+//
+// Controls are stacked in the order of their form, each later one over the
+// earlier ones it overlaps, and none paints into another's place. A label
+// without a background of its own and a separator line let what lies beneath
+// them show: the window's background and the earlier controls under them,
+// such as the pane of a tab control or the inside of a frame.
 
 namespace {
 
-Color Resolve(Color own, Color fallback) { return own == DefaultColor ? fallback : own; }
-
-Color FaceColor() {
-    const Scheme* s = CurrentScheme();
-    return s ? s->window : static_cast<Color>(GetSysColor(COLOR_BTNFACE));
+// ButtonFace stands for the face colour of the scheme in force.
+Color Resolve(Color own, Color fallback) {
+    if (own == ButtonFace) return FaceColor();
+    return own == DefaultColor ? fallback : own;
 }
 
 Color TextColorOf(const W32Control& c) {
@@ -139,7 +168,115 @@ Color TextColorOf(const W32Control& c) {
 
 void Fill(HDC dc, const RECT& r, Color c) { FillRect(dc, &r, SolidBrush(c)); }
 
+bool Showing(const W32Control& c) { return c.hwnd && IsWindowVisible(c.hwnd); }
+
+RECT ScreenRect(const W32Control& c) {
+    RECT r{};
+    GetWindowRect(c.hwnd, &r);
+    return r;
+}
+
+// Paints into dc, the client area of c clipped to r, what lies under c.
+void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
+    Fill(dc, r, FaceColor());
+    RECT mine = ScreenRect(c);
+    for (auto& under : c.window->controls) {
+        if (under.get() == &c) break;
+        if (!Showing(*under)) continue;
+        RECT theirs = ScreenRect(*under), common;
+        if (!IntersectRect(&common, &theirs, &mine)) continue;
+        OffsetRect(&common, -mine.left, -mine.top);
+        if (!IntersectRect(&common, &common, &r)) continue;
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, common.left, common.top, common.right, common.bottom);
+        OffsetViewportOrgEx(dc, theirs.left - mine.left, theirs.top - mine.top, nullptr);
+        RECT own{0, 0, theirs.right - theirs.left, theirs.bottom - theirs.top};
+        under->paint(dc, own);
+        RestoreDC(dc, saved);
+    }
+}
+
+// The pane of a tab control as it paints it, sampled once from its middle.
+Color PaneColor(W32TabControl& tabs) {
+    if (tabs.paneColor != DefaultColor || !tabs.hwnd) return tabs.paneColor;
+    RECT r;
+    GetClientRect(tabs.hwnd, &r);
+    if (r.right <= 0 || r.bottom <= 0) return FaceColor();
+    HDC screen = GetDC(tabs.hwnd);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Fill(dc, r, FaceColor());
+    SendMessageW(tabs.hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND);
+    RECT pane = r;
+    SendMessageW(tabs.hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+    COLORREF c = GetPixel(dc, (pane.left + pane.right) / 2, (pane.top + pane.bottom) / 2);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(tabs.hwnd, screen);
+    tabs.paneColor = c == CLR_INVALID ? FaceColor() : static_cast<Color>(c);
+    return tabs.paneColor;
+}
+
 }  // namespace
+
+Color FaceColor() {
+    const Scheme* s = CurrentScheme();
+    return s ? s->window : static_cast<Color>(GetSysColor(COLOR_BTNFACE));
+}
+
+Color SurfaceColor(const W32Control& c) {
+    for (const W32Control* p = c.parent; p; p = p->parent) {
+        if (p->kind_ == Kind::TabPage && p->parent && p->parent->kind_ == Kind::TabControl)
+            return PaneColor(*static_cast<W32TabControl*>(p->parent));
+        if (p->kind_ == Kind::Shape && !p->seeThrough())
+            return Resolve(p->backColor_, static_cast<Color>(GetSysColor(COLOR_WINDOW)));
+        if (p->backColor_ != DefaultColor && p->kind_ != Kind::GroupBox) return Resolve(p->backColor_, 0);
+    }
+    return FaceColor();
+}
+
+void W32Control::draw(DRAWITEMSTRUCT* d) {
+    // Painted off screen and put on in one go: a control that repaints often
+    // (the file name while copying) never shows half painted.
+    const RECT& r = d->rcItem;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    HDC dc = CreateCompatibleDC(d->hDC);
+    HBITMAP bitmap = dc && w > 0 && h > 0 ? CreateCompatibleBitmap(d->hDC, w, h) : nullptr;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SetViewportOrgEx(dc, -r.left, -r.top, nullptr);
+        if (seeThrough()) PaintBeneath(*this, dc, r);
+        paint(dc, r);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        BitBlt(d->hDC, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+    } else {
+        if (seeThrough()) PaintBeneath(*this, d->hDC, r);
+        paint(d->hDC, r);
+    }
+    if (dc) DeleteDC(dc);
+    // Controls over this one that let it show through repaint with it.
+    if (!window) return;
+    RECT mine = ScreenRect(*this);
+    bool above = false;
+    for (auto& c : window->controls) {
+        if (above && c->seeThrough() && Showing(*c)) {
+            RECT theirs = ScreenRect(*c), common;
+            if (IntersectRect(&common, &theirs, &mine)) InvalidateRect(c->hwnd, nullptr, FALSE);
+        }
+        above = above || c.get() == this;
+    }
+}
+
+void W32Control::paint(HDC dc, const RECT&) {
+    // The common controls paint themselves into any device context.
+    if (hwnd)
+        SendMessageW(hwnd, WM_PRINT, reinterpret_cast<WPARAM>(dc),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+}
 
 void PaintGradient(HDC dc, const RECT& r, int mode, const Color c[3]) {
     // Odd modes run left to right, even modes top to bottom; the middle
@@ -161,14 +298,14 @@ void PaintGradient(HDC dc, const RECT& r, int mode, const Color c[3]) {
     }
 }
 
-void W32Label::draw(DRAWITEMSTRUCT* d) {
-    HDC dc = d->hDC;
-    RECT r = d->rcItem;
+bool W32Label::seeThrough() const { return gradientMode_ <= 0 && !decoded_ && backColor_ == DefaultColor; }
+
+void W32Label::paint(HDC dc, const RECT& r) {
     if (gradientMode_ > 0)
         PaintGradient(dc, r, gradientMode_, gradient);
     else if (decoded_)
         decoded_->paint(dc, r);
-    else
+    else if (backColor_ != DefaultColor)
         Fill(dc, r, Resolve(backColor_, FaceColor()));
     std::wstring t = Wide(text());
     HGDIOBJ old = SelectObject(dc, font);
@@ -179,34 +316,40 @@ void W32Label::draw(DRAWITEMSTRUCT* d) {
     if (fl & WordWrap) how |= DT_WORDBREAK;
     if (fl & AlignRight) how |= DT_RIGHT;
     else if (fl & AlignCenter) how |= DT_CENTER;
-    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &r, how);
+    RECT box = r;
+    DrawTextW(dc, t.c_str(), static_cast<int>(t.size()), &box, how);
     SelectObject(dc, old);
 }
 
-void W32Shape::draw(DRAWITEMSTRUCT* d) {
-    Fill(d->hDC, d->rcItem, Resolve(backColor_, static_cast<Color>(GetSysColor(COLOR_WINDOW))));
-    FrameRect(d->hDC, &d->rcItem, SolidBrush(Resolve(textColor_, Black)));
+bool W32Shape::seeThrough() const { return form && (form->flags & EtchedLine); }
+
+void W32Shape::paint(HDC dc, const RECT& r) {
+    if (seeThrough()) {
+        // Two rows, shadow over highlight, across the middle.
+        RECT line{r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+        return;
+    }
+    Fill(dc, r, Resolve(backColor_, static_cast<Color>(GetSysColor(COLOR_WINDOW))));
+    FrameRect(dc, &r, SolidBrush(Resolve(textColor_, Black)));
 }
 
-void W32PictureBox::draw(DRAWITEMSTRUCT* d) {
-    Fill(d->hDC, d->rcItem, Resolve(backColor_, FaceColor()));
+void W32PictureBox::paint(HDC dc, const RECT& r) {
+    Fill(dc, r, Resolve(backColor_, FaceColor()));
     if (!decoded_) return;
     // Shown at its own size (in form units) from the top-left corner.
-    RECT r{d->rcItem.left, d->rcItem.top, d->rcItem.left + ToScreen(decoded_->width),
-           d->rcItem.top + ToScreen(decoded_->height)};
-    decoded_->paint(d->hDC, r);
+    RECT p{r.left, r.top, r.left + ToScreen(decoded_->width), r.top + ToScreen(decoded_->height)};
+    decoded_->paint(dc, p);
 }
 
-void W32Canvas::draw(DRAWITEMSTRUCT* d) {
-    HDC dc = d->hDC;
-    Fill(dc, d->rcItem, Resolve(backColor_, FaceColor()));
+void W32Canvas::paint(HDC dc, const RECT& r) {
+    Fill(dc, r, Resolve(backColor_, FaceColor()));
     HGDIOBJ old = SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, TextColorOf(*this));
     for (const Drawn& t : drawn) {
         std::wstring w = Wide(t.text);
-        TextOutW(dc, d->rcItem.left + ToScreen(t.x), d->rcItem.top + ToScreen(t.y), w.c_str(),
-                 static_cast<int>(w.size()));
+        TextOutW(dc, r.left + ToScreen(t.x), r.top + ToScreen(t.y), w.c_str(), static_cast<int>(w.size()));
     }
     SelectObject(dc, old);
 }

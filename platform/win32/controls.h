@@ -12,7 +12,8 @@ public:
     int gradientMode() const override { return gradientMode_; }
     void setBackPicture(const std::string& bytes) override;
     const std::string& backPicture() const override { return picture_; }
-    void draw(DRAWITEMSTRUCT* d) override;
+    void paint(HDC dc, const RECT& r) override;
+    bool seeThrough() const override;
     int gradientMode_ = 0;
     Color gradient[3] = {0, 0, 0};
     std::string picture_;
@@ -72,7 +73,8 @@ class W32TabPage : public W32Control {};
 
 class W32Shape : public W32Control, public platform::Shape {
 public:
-    void draw(DRAWITEMSTRUCT* d) override;
+    void paint(HDC dc, const RECT& r) override;
+    bool seeThrough() const override;
 };
 
 class W32TabControl : public W32Control, public platform::TabControl {
@@ -81,6 +83,7 @@ public:
     void setPage(int index) override;
     int pageCount() const override { return pageCount_; }
     LRESULT notify(NMHDR* n) override;
+    Color paneColor = platform::DefaultColor;  // sampled at first need
 };
 
 class W32ProgressBar : public W32Control, public platform::ProgressBar {
@@ -94,7 +97,7 @@ class W32PictureBox : public W32Control, public platform::PictureBox {
 public:
     void setPicture(const std::string& bytes) override;
     const std::string& picture() const override { return picture_; }
-    void draw(DRAWITEMSTRUCT* d) override;
+    void paint(HDC dc, const RECT& r) override;
     std::string picture_;
     std::unique_ptr<Picture> decoded_;
 };
@@ -104,7 +107,7 @@ public:
     void drawText(int x, int y, const Text& text) override;
     void clearDrawing() override;
     std::optional<platform::Size> measurePicture(const std::string& bytes) override;
-    void draw(DRAWITEMSTRUCT* d) override;
+    void paint(HDC dc, const RECT& r) override;
     struct Drawn {
         int x, y;
         Text text;

@@ -30,15 +30,13 @@ std::string Narrow(const wchar_t* w, int length, UINT codePage);
 Text Narrow(const std::wstring& w);
 Text WindowText(HWND h);
 
-// Writes the values into the profile file at path (a full path) as the
-// system's profile writer would one at a time, reading and writing the
-// file once (profile_file.cpp).
-bool WriteProfileValues(const std::wstring& path, const std::vector<platform::ProfileValue>& values);
-
 // Names a driver finds windows and controls by: a global atom of the form or
 // control name in this window property.
 constexpr const wchar_t* NameProperty = L"BoardSuiteName";
 constexpr const wchar_t* WindowClass = L"BoardSuiteWindow";
+// The font a control shows its text in, for a driver: a global atom of
+// "face|height|weight|italic|charset|quality" (LOGFONT values) in this property.
+constexpr const wchar_t* FontProperty = L"BoardSuiteFont";
 
 // Messages of the backend to its own windows.
 constexpr UINT WM_FIRST_ACTIVATED = WM_APP + 1;
@@ -53,6 +51,7 @@ int Dpi();
 int ToScreen(int units);
 int ToForm(int pixels);
 
+class W32Control;
 class W32Window;
 class W32Ui;
 
@@ -63,6 +62,11 @@ struct Scheme {
 const Scheme* CurrentScheme();
 void SetScheme(int style);
 HBRUSH SolidBrush(Color c);  // cached, never freed
+// The window's own background colour in the scheme in force.
+Color FaceColor();
+// The colour a control sits on: the window's, a tab control's pane, a shape's
+// inside (see control_paint.cpp).
+Color SurfaceColor(const W32Control& c);
 
 class W32Control : public platform::ControlNode<W32Control>, public virtual platform::Control {
 public:
@@ -100,8 +104,13 @@ public:
     // Called on WM_COMMAND / WM_NOTIFY from the control, outside program updates.
     virtual void command(int /*code*/) {}
     virtual LRESULT notify(NMHDR*) { return 0; }
-    // Owner-drawn controls paint here.
-    virtual void draw(DRAWITEMSTRUCT*) {}
+    // Owner-drawn controls: what lies beneath when they let it show, then
+    // their own look (see control_paint.cpp).
+    void draw(DRAWITEMSTRUCT* d);
+    // Paints the control's own look into dc, in its client coordinates.
+    virtual void paint(HDC dc, const RECT& r);
+    // Shows what lies beneath it where it paints nothing itself.
+    virtual bool seeThrough() const { return false; }
 
     W32Window* window = nullptr;
     HWND hwnd = nullptr;
@@ -148,8 +157,10 @@ private:
     void build(const platform::FormSpec& form);
     std::string name_;
     std::map<std::string, W32Control*> byName_;
+    void center();
     bool activated_ = false;
     bool destroyed_ = false;
+    uint32_t flags_ = 0;
     platform::Size lastClient_{};
 };
 

@@ -1,5 +1,6 @@
 // Processes, clock, registry and profile files.
 #include "internal.h"
+#include "profile_file.h"
 
 namespace win32 {
 
@@ -73,8 +74,7 @@ public:
 
 HKEY Root(Hive h) { return h == Hive::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
-// Profile calls take a file name without a folder as one in the Windows
-// directory; the suite means the current directory.
+// A file name without a folder names a file in the current directory.
 std::wstring ProfilePath(const Text& file) {
     std::wstring w = Wide(file);
     wchar_t full[MAX_PATH * 4];
@@ -117,64 +117,30 @@ public:
         return !key.empty() && RegDeleteTreeW(Root(hive), Wide(key).c_str()) == ERROR_SUCCESS;
     }
 
+    // Profile files: see profile_file.h.
     bool writeProfileString(const Text& file, const Text& section, const Text& key,
                             const Text& value) override {
-        return WritePrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), Wide(value).c_str(),
-                                          ProfilePath(file).c_str());
+        return win32profile::WriteValue(ProfilePath(file), section, key, value);
     }
 
     bool writeProfileStrings(const Text& file, const std::vector<ProfileValue>& values) override {
-        return WriteProfileValues(ProfilePath(file), values);
+        std::wstring path = ProfilePath(file);
+        ProfileText profile = win32profile::Load(path);
+        for (const ProfileValue& v : values) profile.set(v.section, v.key, v.value);
+        return win32profile::Store(path, profile);
     }
 
     std::optional<Text> readProfileString(const Text& file, const Text& section,
                                           const Text& key) const override {
-        // Present keys only: an empty value and a missing key differ.
-        bool present = false;
-        for (const Text& k : profileKeys(file, section)) present = present || LowerAscii(k) == LowerAscii(key);
-        if (!present) return std::nullopt;
-        std::wstring buf(65536, L'\0');
-        DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"", buf.data(),
-                                           static_cast<DWORD>(buf.size()), ProfilePath(file).c_str());
-        return Narrow(buf.c_str(), static_cast<int>(n));
+        return win32profile::Load(ProfilePath(file)).value(section, key);
     }
 
     std::vector<std::pair<Text, Text>> profileSection(const Text& file, const Text& section) const override {
-        // The lines come as "key=value\0...\0"; a buffer too small is
-        // filled to its size less two.
-        std::wstring buf(1 << 16, L'\0');
-        DWORD n;
-        for (;;) {
-            n = GetPrivateProfileSectionW(Wide(section).c_str(), buf.data(), static_cast<DWORD>(buf.size()),
-                                          ProfilePath(file).c_str());
-            if (n + 2 < buf.size() || buf.size() >= (1u << 30)) break;
-            buf.assign(buf.size() * 2, L'\0');
-        }
-        std::vector<std::pair<Text, Text>> lines;
-        for (size_t i = 0; i < n;) {
-            size_t end = buf.find(L'\0', i);
-            if (end == std::wstring::npos || end == i || end > n) break;
-            std::wstring line = buf.substr(i, end - i);
-            size_t eq = line.find(L'=');
-            if (eq != std::wstring::npos)
-                lines.emplace_back(Narrow(line.c_str(), static_cast<int>(eq)), Narrow(line.c_str() + eq + 1));
-            i = end + 1;
-        }
-        return lines;
+        return win32profile::Load(ProfilePath(file)).entries(section);
     }
 
     std::vector<Text> profileKeys(const Text& file, const Text& section) const override {
-        std::wstring buf(65536, L'\0');
-        DWORD n = GetPrivateProfileStringW(Wide(section).c_str(), nullptr, L"", buf.data(),
-                                           static_cast<DWORD>(buf.size()), ProfilePath(file).c_str());
-        std::vector<Text> keys;
-        for (size_t i = 0; i < n;) {
-            size_t end = buf.find(L'\0', i);
-            if (end == std::wstring::npos || end == i) break;
-            keys.push_back(Narrow(buf.c_str() + i, static_cast<int>(end - i)));
-            i = end + 1;
-        }
-        return keys;
+        return win32profile::Load(ProfilePath(file)).keys(section);
     }
 
 private:

@@ -56,6 +56,7 @@ DWORD StyleOf(uint32_t flags) {
 W32Window::W32Window(W32Ui& u, const FormSpec& form) : ui(u) {
     RegisterWindowClass();
     name_ = form.name;
+    flags_ = form.flags;
     defaultFont = MakeFont(Font{});
     const Place& p = form.place;
     CreateWindowExW(0, WindowClass, Wide(form.caption).c_str(), StyleOf(form.flags), ToScreen(p.x),
@@ -108,12 +109,31 @@ bool W32Window::visible() const { return hwnd && IsWindowVisible(hwnd); }
 
 void W32Window::show() {
     if (destroyed_ || !hwnd) return;
+    if (!activated_ && (flags_ & Centered)) center();
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     if (!activated_) {
         activated_ = true;
         PostMessageW(hwnd, WM_FIRST_ACTIVATED, 0, 0);
     }
+}
+
+// Over a visible owner, else over the screen's work area; never past the
+// work area's top or left edge.
+void W32Window::center() {
+    RECT me, area, work;
+    GetWindowRect(hwnd, &me);
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0))
+        work = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    area = work;
+    HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &area);
+    LONG w = me.right - me.left, h = me.bottom - me.top;
+    LONG x = area.left + (area.right - area.left - w) / 2;
+    LONG y = area.top + (area.bottom - area.top - h) / 2;
+    x = std::max(work.left, std::min(x, work.right - w));
+    y = std::max(work.top, std::min(y, work.bottom - h));
+    SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void W32Window::hide() {
@@ -226,11 +246,9 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
             for (auto& c : controls) c->hwnd = nullptr;
             return 0;
         case WM_ERASEBKGND: {
-            const Scheme* s = CurrentScheme();
             RECT r;
             GetClientRect(hwnd, &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r,
-                     s ? SolidBrush(s->window) : GetSysColorBrush(COLOR_BTNFACE));
+            FillRect(reinterpret_cast<HDC>(wp), &r, SolidBrush(FaceColor()));
             return 1;
         }
         case WM_CTLCOLORSTATIC:
@@ -244,11 +262,18 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
                             (c && (c->kind_ == Kind::Edit || c->kind_ == Kind::Memo));
             Color back = c ? c->backColor_ : DefaultColor;
             Color text = c ? c->textColor_ : DefaultColor;
+            if (back == ButtonFace) back = FaceColor();
+            // Check boxes, radio buttons and group boxes show the colour they
+            // sit on: a tab control's pane, a shape's inside, the window's.
+            if (back == DefaultColor && c && !editLike && c->kind_ != Kind::Button &&
+                msg != WM_CTLCOLORBTN)
+                back = SurfaceColor(*c);
             if (back == DefaultColor && s) back = editLike ? s->edit : s->window;
             if (text == DefaultColor && s) text = s->text;
             if (back == DefaultColor && text == DefaultColor) break;
             HDC dc = reinterpret_cast<HDC>(wp);
-            if (text != DefaultColor && (!c || c->usable())) SetTextColor(dc, text);
+            if (text == DefaultColor) text = static_cast<Color>(GetSysColor(COLOR_WINDOWTEXT));
+            if (!c || c->usable()) SetTextColor(dc, text);
             if (back == DefaultColor)
                 back = static_cast<Color>(GetSysColor(editLike ? COLOR_WINDOW : COLOR_BTNFACE));
             SetBkColor(dc, back);

@@ -37,6 +37,7 @@ make_prefix() {
   WINEPREFIX=$prefix wine regedit /S "$(WINEPREFIX=$prefix winepath -w "$reg")" >>"$log" 2>&1
   WINEPREFIX=$prefix wineserver -w
   rm -f "$prefix"/dosdevices/com* "$reg"
+  prefix_fonts "$prefix" >>"$log" 2>&1
 }
 
 # build_shim DIR: the modem-line shim for pseudo-terminals (LD_PRELOAD of the
@@ -51,4 +52,37 @@ build_shim() {
       return 1
   done
   export E2E_SHIM="$1/shim/\$LIB/modem_shim.so"
+}
+
+# prefix_fonts PREFIX: the faces of a Chinese Windows from the Song and Hei
+# fonts of this machine (fonts-arphic-uming, fonts-wqy-zenhei,
+# fonts-wqy-microhei): 宋体/SimSun is AR PL UMing, 黑体/SimHei WenQuanYi Zen Hei,
+# 微软雅黑 WenQuanYi Micro Hei. The dialog fonts (MS Shell Dlg is SimSun, MS
+# Shell Dlg 2 is Tahoma in Wine's Chinese setting) and the faces Wine draws
+# captions and message boxes with carry the Chinese characters through font
+# links to the same files, as an English Windows with the Chinese fonts
+# installed links them to SimSun and Microsoft YaHei.
+prefix_fonts() {
+  local prefix=$1 reg=$1.fonts.reg face links=
+  local song="AR PL UMing CN" hei="WenQuanYi Zen Hei" yahei="WenQuanYi Micro Hei"
+  # A REG_MULTI_SZ value in a .reg file: its UTF-16 bytes in hex.
+  links=$(printf 'uming.ttc,%s\0wqy-microhei.ttc,%s\0wqy-zenhei.ttc,%s\0\0' "$song" "$yahei" "$hei" |
+    iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in 宋体 SimSun 新宋体 NSimSun; do printf '"%s"="%s"\r\n' "$face" "$song"; done
+    for face in 黑体 SimHei; do printf '"%s"="%s"\r\n' "$face" "$hei"; done
+    for face in 微软雅黑 "Microsoft YaHei" "Microsoft YaHei UI"; do printf '"%s"="%s"\r\n' "$face" "$yahei"; done
+    printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]\r\n'
+    for face in Tahoma "Microsoft Sans Serif" "Lucida Sans Unicode" "Segoe UI" Arial "Times New Roman" \
+                "MS Shell Dlg" "MS Shell Dlg 2"; do
+      printf '"%s"=hex(7):%s\r\n' "$face" "$links"
+    done
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$reg"
+  WINEPREFIX=$prefix wine regedit /S "$(WINEPREFIX=$prefix winepath -w "$reg")" &&
+    WINEPREFIX=$prefix wineserver -w
+  local rc=$?
+  rm -f "$reg"
+  return $rc
 }

@@ -195,4 +195,33 @@ TEST_F(Startup, AloneModeNeverShowsTheBackgroundAndStillDeletesThePackage) {
     EXPECT_FALSE(machine.fileExists(PackagePath));
 }
 
+TEST_F(Startup, WizardOpensInTheMiddleOfTheScreen) {
+    struct Case {
+        const char* name;
+        int32_t wizardOnly;
+        Size screen;
+        Place wizard;
+    } cases[] = {
+        {"over the background window", 0, {1024, 768}, {272, 215, 480, 337}},
+        {"alone", 1, {1280, 1024}, {400, 343, 480, 337}},
+        {"on a screen smaller than the wizard", 1, {400, 300}, {0, 0, 480, 337}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::Machine m;
+        m.arguments = {PackagePath};
+        m.screen = c.screen;
+        Package p;
+        p.wizardOnly = c.wizardOnly;
+        m.writeFile(PackagePath, p.bytes());
+        headless::Session s(m);
+        s.start(installer::InstallerMain);
+        Place at = s.mustWindow(Wizard).place();
+        EXPECT_EQ(at.x, c.wizard.x);
+        EXPECT_EQ(at.y, c.wizard.y);
+        EXPECT_EQ(at.w, c.wizard.w);
+        EXPECT_EQ(at.h, c.wizard.h);
+    }
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ TEST_F(WizardFlow, PageTextsCarryTheProductName) {
     EXPECT_EQ(page(), 0);
     EXPECT_FALSE(enabled("BackButton"));
     EXPECT_FALSE(wizard().find("BannerCanvas")->visible());
+    // The brand has a background of its own; the other labels show the page.
+    EXPECT_EQ(wizard().find("BrandLabel")->backColor(), ButtonFace);
+    EXPECT_EQ(wizard().find("WelcomeLabel")->backColor(), DefaultColor);
 }
 
 TEST_F(WizardFlow, EmptyPagesAreSkippedBothWays) {

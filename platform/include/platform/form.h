@@ -48,6 +48,7 @@ enum : uint32_t {
     DecimalInput = 1u << 7,   // typing takes only 0-9, "." and "-"
     NoCaption = 1u << 8,      // group box without a caption line
     WordWrap = 1u << 9,
+    EtchedLine = 1u << 10,    // shape drawn as an etched line across its middle
 };
 
 struct FormItem {
@@ -73,6 +74,7 @@ enum : uint32_t {
     MinimizeButton = 1u << 1,
     FixedSize = 1u << 2,
     NoFrame = 1u << 3,
+    Centered = 1u << 4,        // first shown centred over its owner, or the screen
 };
 
 struct FormSpec {

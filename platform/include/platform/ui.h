@@ -23,7 +23,12 @@ using Color = uint32_t;
 constexpr Color Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 constexpr Color Black = 0;
 constexpr Color Grey = Rgb(128, 128, 128);
-constexpr Color DefaultColor = 0xFFFFFFFFu;  // the control's system colour
+// The control's system colour. A label's background of this colour is none:
+// the label shows what it sits on (the window, a tab page, a shape).
+constexpr Color DefaultColor = 0xFFFFFFFFu;
+// The system's button-face colour (the window colour of the colour scheme in
+// force), the default background of dialog windows.
+constexpr Color ButtonFace = 0xFFFFFFFEu;
 
 struct Size {
     int width = 0, height = 0;

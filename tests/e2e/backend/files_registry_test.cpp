@@ -114,7 +114,7 @@ TEST_F(Backend, RegistryValuesAndKeys) {
 
 TEST_F(Backend, ProfileStrings) {
     Registry& r = s->registry();
-    Text file = Scratch("profile") + "\\uninstall.ini";
+    Text file = Scratch("配置") + "\\uninstall.ini";
     EXPECT_TRUE(r.writeProfileString(file, "安装", "目录", "C:\\程序"));
     EXPECT_TRUE(r.writeProfileString(file, "安装", "Empty", ""));
     EXPECT_TRUE(r.writeProfileString(file, "Files", "1", "a.exe"));
@@ -127,23 +127,26 @@ TEST_F(Backend, ProfileStrings) {
     using Lines = std::vector<std::pair<Text, Text>>;
     EXPECT_EQ(r.profileSection(file, "安装"), (Lines{{"目录", "C:\\程序"}, {"Empty", ""}, {"Count", "3"}}));
     EXPECT_EQ(r.profileSection(file, "缺少"), Lines{});
-    // A section larger than the first buffer the call tries.
+    // A long section, all of it.
     Text big = Scratch("profile") + "\\big.ini";
     for (int i = 1; i <= 3000; ++i)
         ASSERT_TRUE(r.writeProfileString(big, "uninstall", std::to_string(i), "C:\\Program Files\\称重\\f" + std::to_string(i)));
     Lines lines = r.profileSection(big, "uninstall");
     ASSERT_EQ(lines.size(), 3000u);
     EXPECT_EQ(lines[2999], (std::pair<Text, Text>{"3000", "C:\\Program Files\\称重\\f3000"}));
-    // The file is GBK text; a new section goes at the end.
-    auto bytes = ReadWholeFile(s->files(), file);
-    ASSERT_TRUE(bytes);
-    EXPECT_NE(bytes->find("[安装]"), std::string::npos);
-    EXPECT_LT(bytes->find("[安装]"), bytes->find("[Files]"));
+    // The file is GBK text whatever the system's code page; a new section
+    // goes at the end, a new key at the end of its section.
+    EXPECT_EQ(ReadWholeFile(s->files(), file),
+              "[安装]\r\n目录=C:\\程序\r\nEmpty=\r\nCount=3\r\n[Files]\r\n1=a.exe\r\n");
+    EXPECT_TRUE(r.writeProfileString(file, "安装", "目录", "D:\\新"));
+    EXPECT_EQ(r.readProfileString(file, "安装", "目录"), "D:\\新");
+    EXPECT_EQ(ReadWholeFile(s->files(), file),
+              "[安装]\r\n目录=D:\\新\r\nEmpty=\r\nCount=3\r\n[Files]\r\n1=a.exe\r\n");
 }
 
-// Many values in one pass leave the file the system's profile writer
-// leaves when it writes them one at a time: the same bytes and the same
-// answer, on files the suite writes and on files it does not.
+// Many values in one pass leave the file that writing them one at a time
+// leaves: the same bytes and the same answer, on files the suite writes and
+// on files it does not.
 TEST_F(Backend, ProfileValuesInOnePassAsOneAtATime) {
     using V = std::vector<ProfileValue>;
     const V record = {{"ocx", "2", "Gauge"},          {"uninstall", "1", "C:\\程序\\a.lnk"},
@@ -154,7 +157,7 @@ TEST_F(Backend, ProfileValuesInOnePassAsOneAtATime) {
                       {"  Sec", "  spaced", "  v"}, {"Sec", "same", "same"},
                       {"Other", "plain", "now"},    {"新", "键", "值"},
                       {"Other", "a]b", "[c]"},      {"Sec", "key", "again"}};
-    // Values that do not: the system's writer takes them one at a time.
+    // Values that do not.
     const V irregular = {{" Sec ", "key", "1"}, {"", "top", "nameless"}, {"Other", "=x", "eq"},
                          {"new ", "k", "1"},    {"new", "k", "2 "},      {"Sec", "[k]", "3"},
                          {"Sec", "k\r\nx", "4"}};

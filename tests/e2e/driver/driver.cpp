@@ -17,8 +17,12 @@
 //   uidriver click-time FORM CONTROL      (the click, sent: waits until the
 //                                          program's handler has returned,
 //                                          and prints how long that took, ms)
+//   uidriver screen                       uidriver place FORM CONTROL
+//   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
+//   uidriver raise FORM                   uidriver codepage
 //
-// FORM is a form name or a window caption.
+// FORM is a form name or a window caption. Places are in the pixels of a
+// window's screenshot (from its outer top-left corner).
 #include <windows.h>
 
 #include <cstdio>
@@ -180,10 +184,196 @@ int WindowsVersion() {
     return 0;
 }
 
+// ---------------------------------------------------------------------------
+// Looks: places, fonts and whether each text fits its control.
+
+// "x y w h" of a control in the pixels of its window's screenshot.
+std::wstring PlaceOf(HWND top, HWND c) {
+    RECT w, r;
+    GetWindowRect(top, &w);
+    GetWindowRect(c, &r);
+    return std::to_wstring(r.left - w.left) + L" " + std::to_wstring(r.top - w.top) + L" " +
+           std::to_wstring(r.right - r.left) + L" " + std::to_wstring(r.bottom - r.top);
+}
+
+// The control's own font, made again from the description its program left
+// in the "BoardSuiteFont" property (a font handle of another process is of
+// no use here); nullptr when there is none.
+HFONT ControlFont(HWND c) {
+    auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropW(c, L"BoardSuiteFont")));
+    wchar_t buf[256];
+    UINT n = atom ? GlobalGetAtomNameW(atom, buf, 256) : 0;
+    std::vector<std::wstring> f;
+    std::wstring part;
+    for (UINT i = 0; i <= n; ++i)
+        if (i == n || buf[i] == L'|') f.push_back(part), part.clear();
+        else part += buf[i];
+    if (f.size() < 6) return nullptr;
+    return CreateFontW(_wtoi(f[1].c_str()), 0, 0, 0, _wtoi(f[2].c_str()), _wtoi(f[3].c_str()) != 0, FALSE,
+                       FALSE, static_cast<BYTE>(_wtoi(f[4].c_str())), OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, static_cast<BYTE>(_wtoi(f[5].c_str())),
+                       DEFAULT_PITCH | FF_DONTCARE, f[0].c_str());
+}
+
+// Draws nothing: measures TEXT with the control's own font, as DrawText
+// would lay it out in a box WIDTH wide.
+SIZE Extent(HWND c, const std::wstring& text, UINT how, int width) {
+    HDC dc = GetDC(c);
+    HFONT font = ControlFont(c);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    RECT r{0, 0, width, 0};
+    if (text.empty()) {
+        TEXTMETRICW tm;
+        GetTextMetricsW(dc, &tm);
+        r.bottom = tm.tmHeight;
+    } else {
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, how | DT_CALCRECT);
+    }
+    SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    ReleaseDC(c, dc);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+int Scaled(HWND c, int units) {
+    HDC dc = GetDC(c);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(c, dc);
+    return MulDiv(units, dpi, 96);
+}
+
+// Whether the control's texts fit in it with its own font; one line per
+// control with a text: "ok|OVER NAME need WxH room WxH".
+bool Fits(HWND c, std::wstring& line) {
+    std::wstring cls = ClassOf(c), name = NameOf(c), text = TextOf(c);
+    LONG style = GetWindowLongW(c, GWL_STYLE);
+    RECT client;
+    GetClientRect(c, &client);
+    int w = client.right, h = client.bottom;
+    SIZE need{0, 0};
+    int roomW = w, roomH = h;
+    if (cls == L"Static") {
+        if ((style & SS_TYPEMASK) != SS_OWNERDRAW || text.empty()) return true;
+        // The backend's labels: wrapping ones say so with SS_EDITCONTROL.
+        UINT how = DT_NOPREFIX | DT_EXPANDTABS | ((style & SS_EDITCONTROL) ? DT_WORDBREAK : DT_SINGLELINE);
+        need = Extent(c, text, how, w);
+    } else if (cls == L"Button") {
+        LONG type = style & BS_TYPEMASK;
+        if (type == BS_GROUPBOX) {
+            if (text.empty()) return true;
+            need = Extent(c, text, DT_SINGLELINE, 0);
+            roomW = w - Scaled(c, 16);  // the frame's corners either side of the caption
+        } else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_RADIOBUTTON ||
+                   type == BS_AUTORADIOBUTTON) {
+            need = Extent(c, text, DT_SINGLELINE, 0);
+            roomW = w - Scaled(c, 13) - Scaled(c, 4);  // the box and the gap after it
+        } else {
+            int margin = Scaled(c, 2);  // the button's edge, each side
+            roomW = w - 2 * margin;
+            roomH = h - 2 * margin;
+            need = Extent(c, text, (style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE, roomW);
+        }
+    } else if (cls == L"ComboBox") {
+        // The longest entry beside the drop-down arrow.
+        int n = static_cast<int>(SendMessageW(c, CB_GETCOUNT, 0, 0));
+        std::wstring widest;
+        for (const std::wstring& item : ComboItems(c)) {
+            SIZE e = Extent(c, item, DT_SINGLELINE | DT_NOPREFIX, 0);
+            if (e.cx > need.cx) need.cx = e.cx, widest = item;
+        }
+        need.cy = Extent(c, L"", 0, 0).cy;
+        roomW = w - GetSystemMetrics(SM_CXVSCROLL) - Scaled(c, 4);
+        if (n > 0) text = widest;
+    } else if (cls == L"Edit") {
+        RECT f;
+        SendMessageW(c, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&f));
+        need = Extent(c, (style & ES_MULTILINE) ? L"" : text, DT_SINGLELINE | DT_NOPREFIX, 0);
+        roomH = h;
+        // A multi-line box wraps and scrolls; a line must show whole.
+        roomW = (style & ES_MULTILINE) ? need.cx : f.right - f.left;
+    } else {
+        return true;
+    }
+    bool ok = need.cx <= roomW && need.cy <= roomH;
+    line = std::wstring(ok ? L"ok " : L"OVER ") + (name.empty() ? L"\"" + text + L"\"" : name) +
+           L" need " + std::to_wstring(need.cx) + L"x" + std::to_wstring(need.cy) + L" room " +
+           std::to_wstring(roomW) + L"x" + std::to_wstring(roomH);
+    return ok;
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+    return TRUE;
+}
+
+int Looks(const std::vector<std::wstring>& a) {
+    const std::wstring& cmd = a[0];
+    if (cmd == L"screen") {
+        Out(std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" " + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+        return 0;
+    }
+    if (a.size() < 2) return 2;
+    HWND top = FindTop(a[1]);
+    if (!top) return Fail(L"no window " + a[1]);
+    if (cmd == L"raise") {
+        // Over every other window, such as one another program opened.
+        SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(top);
+        return 0;
+    }
+    if (cmd == L"fits") {
+        // Every control of the window, shown or not: the texts it holds now.
+        std::vector<HWND> all;
+        EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&all));
+        bool every = true;
+        for (HWND c : all) {
+            bool skipped = false;
+            for (size_t i = 2; i < a.size(); ++i) skipped = skipped || NameOf(c) == a[i];
+            if (skipped) continue;
+            std::wstring line;
+            bool ok = Fits(c, line);
+            if (!line.empty()) Out(line);
+            every = every && ok;
+        }
+        return every ? 0 : 1;
+    }
+    if (a.size() < 3) return 2;
+    HWND c = FindChild(top, a[2]);
+    if (!c) return Fail(a[1] + L" has no control " + a[2]);
+    if (cmd == L"place") {
+        Out(PlaceOf(top, c));
+        return 0;
+    }
+    if (cmd == L"font") {
+        // The face the system gave the control's font, its height and character set.
+        HFONT font = ControlFont(c);
+        if (!font) return Fail(a[2] + L" names no font");
+        HDC dc = GetDC(c);
+        HGDIOBJ old = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE];
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        TEXTMETRICW tm;
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        DeleteObject(font);
+        ReleaseDC(c, dc);
+        Out(std::wstring(face) + L"|" + std::to_wstring(tm.tmHeight) + L"|" + std::to_wstring(tm.tmCharSet));
+        return 0;
+    }
+    return 2;
+}
+
 int Run(const std::vector<std::wstring>& a) {
     if (a.empty()) return 2;
     const std::wstring& cmd = a[0];
     if (cmd == L"windows") return WindowsVersion();
+    if (cmd == L"screen" || cmd == L"place" || cmd == L"font" || cmd == L"fits" || cmd == L"raise")
+        return Looks(a);
+    if (cmd == L"codepage") {
+        // The system's ANSI code page, as the language of the Windows sets it.
+        Out(std::to_wstring(GetACP()));
+        return 0;
+    }
     if (cmd == L"box" || cmd == L"answer") {
         int ms = Ms(a, cmd == L"box" ? 1 : 2, 10000);
         HWND box = WaitFor(FindBox, ms);

@@ -2,12 +2,7 @@
 # by page with a screenshot of each, then the installed files, uninstall.ini,
 # the shortcuts in the Programs folder and the system's uninstall entry; then
 # uninstall.exe takes it all away again.
-INSTALLER=$BUILD/installer/installer.exe
-SETUP_DLL=$BUILD/companions/setupdll/setup.dll
-UNINSTALL=$BUILD/companions/uninstall/uninstall.exe
-for f in "$INSTALLER" "$SETUP_DLL" "$UNINSTALL"; do
-  [ -f "$f" ] || skip "$(basename "$f") is not built"
-done
+source "$E2E_DIR/installer/installer.sh"
 SAMPLE_DIR=$ROOT/companions/pkgbuild/sample
 PRODUCT="Demo Scale Suite"
 KEY="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$PRODUCT"
@@ -21,15 +16,6 @@ cp "$UNINSTALL" "$SRC/"
 make_package "$SAMPLE_DIR/demo.manifest" "$SRC/demo.pkg" || finish
 "$PKGBUILD" dump "$SRC/demo.pkg" >"$SCENARIO_ART/package-dump.txt" 2>&1
 
-# page NAME CONTROL: waits until CONTROL (only on that page) shows.
-page() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible WizardWindow "$2")" == 1 ] && { note "page $1"; return 0; }
-    sleep 0.1
-  done
-  fail "page $1 did not show"; return 1
-}
 next() { must drv click WizardWindow NextButton; }
 
 APP_CWD=$SRC app_start "$BIN/installer.exe" demo.pkg

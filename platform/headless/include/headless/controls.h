@@ -198,6 +198,7 @@ public:
 private:
     std::vector<HWindow*>& modalStack();
     const platform::FormSpec& form_;
+    HWindow* owner_ = nullptr;  // set by showModal
     std::map<std::string, HControl*> byName_;
     std::string name_;
     Text caption_;

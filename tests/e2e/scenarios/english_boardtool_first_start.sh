@@ -1,0 +1,8 @@
+# boardtool.exe, first start, on a Windows whose language is English (code
+# page 1252): the Chinese texts on screen and port.ini as on a Chinese one
+# (tool/first_start.sh).
+locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$' || skip "the en_US.UTF-8 locale is missing (scripts/setup)"
+export LC_ALL=en_US.UTF-8
+TOOL=plain
+source "$E2E_DIR/tool/first_start.sh"
+expect_eq "code page" 1252 "$(drv codepage)"
