@@ -45,6 +45,14 @@ ProfileText::ProfileText(const std::optional<std::string>& bytes) {
 
 void ProfileText::set(const Text& section, const Text& key, const Text& value) {
     Text line = key + "=" + value;
+    // A line break in a name or the value, or a key that reads as a section
+    // line, makes the file read back otherwise than it was set: the file is
+    // read again from its bytes, as the next write of one value would.
+    setLine(section, key, line);
+    if ((section + line).find_first_of("\r\n") != Text::npos || IsSection(line)) *this = ProfileText(bytes());
+}
+
+void ProfileText::setLine(const Text& section, const Text& key, const Text& line) {
     auto named = byName_.find(LowerAscii(section));
     if (named == byName_.end()) {
         startSection("[" + section + "]");

@@ -42,6 +42,7 @@ private:
         std::unordered_map<Text, size_t> keys;  // lower key -> its first line
     };
 
+    void setLine(const Text& section, const Text& key, const Text& line);
     void startSection(Text header);
     static void indexKey(Section& s, size_t i);
     const Section* find(const Text& section) const;

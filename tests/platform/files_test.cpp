@@ -97,7 +97,11 @@ TEST_F(SandboxTest, ProfileValuesAtOnceAsOneAtATime) {
         {"uninstall", "1", "C:\\P\\a.txt"}, {"Info", "title", "称重"},   {"UNINSTALL", "2", "C:\\P"},
         {"Sec", "KEY", "replaced"},         {"sec", "new", "added"},     {"Other", "plain", "now"},
         {"Sec", "key", "again"},            {"Sec", " spaced ", " v "},  {"broken", "k", "v"},
-        {"", "k", "nameless"},              {"uninstall", "1", "C:\\P\\b.txt"}};
+        {"", "k", "nameless"},              {"uninstall", "1", "C:\\P\\b.txt"},
+        // Lines that read back otherwise: a key that reads as a section, a
+        // line break in a key and in a value.
+        {"Sec", "[k]", "3"},                {"Sec", "k\r\nx", "4"},    {"Sec", "after", "5"},
+        {"Other", "v", "a\nb=c"},          {"Other", "b", "d"}};
     const std::optional<std::string> shapes[] = {
         std::nullopt,
         std::string(),
