@@ -2,7 +2,9 @@
 // a device on COM1 and the port open; every input then goes through the
 // data-arrival handler twice: byte by byte on the program thread as one
 // batch, and over the line from the device, so the port's receive queue and
-// the event loop deliver it as well. Nothing may crash, hang or grow without bound.
+// the event loop deliver it as well, at the port's own rate or as a flood
+// faster than it. Nothing may crash, hang or grow without bound.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 #include "headless/controls.h"
 #include "headless/session.h"
+#include "platform/serial.h"
+#include "platform/ui.h"
 #include "core/board_tool.h"
 #include "program/board_tool_main.h"
 #include "link/reply_processing.h"
@@ -60,12 +64,15 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-// What must hold after any stream: the activity marker is bounded, the
-// counters stay sane and the tool still has its port open.
+// What must hold after any stream: the activity marker, the receive box and
+// the port's receive queue are bounded, the counters stay sane and the tool
+// still has its port open.
 void CheckInvariants(Bench& b) {
     boardtool::BoardTool& t = *b.tool;
     Check(t.StatusLabel.text().size() < 200,
           "the activity marker grows without bound");
+    Check(t.ReceiveBox.text().size() <= platform::MemoKeepLimit, "the receive box grows without bound");
+    Check(b.machine.serialQueuePeak[1] <= platform::ReceiveQueueLimit, "the receive queue grows without bound");
     Check(t.GoodCount >= 0 && t.SentCount >= 0, "a counter went negative");
     Check(b.session->running(), "the tool ended");
     Check(!b.session->openBox(), "a message box opened");
@@ -89,10 +96,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     CheckInvariants(b);
 
-    // The same stream over the line: ten bit times per byte at the port's
-    // rate, plus time for the last poll's pieces.
-    b.device.link->toPc(bytes);
-    int64_t micros = static_cast<int64_t>(size) * 10'000'000 / std::max(b.device.link->baud(), 1);
+    // The same stream over the line, at a rate the second byte picks: the
+    // port's own (ten bit times per byte), or as a USB adapter may hand it
+    // over whatever the port's rate, up to a flood the receiver must cut.
+    // Then time for the last poll's pieces.
+    static const int64_t Rates[] = {0, 20'000, 200'000, 2'000'000};  // bytes a second; 0: the port's
+    int64_t rate = size > 1 ? Rates[data[1] % 4] : 0;
+    int64_t micros;
+    if (rate == 0) {
+        b.device.link->toPc(bytes);
+        micros = static_cast<int64_t>(size) * 10'000'000 / std::max(b.device.link->baud(), 1);
+    } else {
+        b.device.link->toPcAtRate(bytes, rate);
+        micros = static_cast<int64_t>(size) * 1'000'000 / rate;
+    }
     b.session->advance(static_cast<int>(micros / 1000) + 2);
     CheckInvariants(b);
     return 0;
