@@ -128,17 +128,21 @@ uninstall_entry() {
 # nothing_left NAME DEST: no file, folder, shortcut or uninstall entry of the
 # product (DEST: its installation folder, a Unix path) is left; the
 # uninstaller's own file, moved to the Windows folder's Temp while it ran,
-# is gone within 10 s of its end.
+# and whatever its retrying last step removes are gone within 10 s of its
+# end.
 nothing_left() {
   local name=$1 dest=$2 i
+  local programs desktop; programs=$(shell_folder Programs) desktop=$(shell_folder Desktop)
+  # What the uninstaller could not remove at once (a file another program
+  # holds open) goes through its retrying last step.
   for ((i = 0; i < 100; i++)); do
-    [ -e "$dest" ] || [ -n "$(ls "$(drive_c)"/windows/temp/uninstall-*.tmp 2>/dev/null)" ] || break
+    [ -e "$dest" ] || [ -n "$(ls "$(drive_c)"/windows/temp/uninstall-*.tmp 2>/dev/null)" ] ||
+      [ -e "$programs/$name" ] || [ -e "$desktop/$name.lnk" ] || break
     sleep 0.1
   done
   if [ -e "$dest" ]; then fail "left behind: $(find "$dest" | head -5 | tr '\n' ' ')"; else note "$dest removed"; fi
   local parked; parked=$(ls "$(drive_c)"/windows/temp/uninstall-*.tmp 2>/dev/null)
   [ -z "$parked" ] || fail "the uninstaller's moved file stayed: $parked"
-  local programs desktop; programs=$(shell_folder Programs) desktop=$(shell_folder Desktop)
   [ -e "$programs/$name" ] && fail "menu folder left: $(ls "$programs/$name" | tr '\n' ' ')"
   [ -e "$desktop/$name.lnk" ] && fail "desktop shortcut left"
   [ -n "$(uninstall_entry "$name")" ] && fail "uninstall entry left: $(uninstall_entry "$name")"

@@ -19,7 +19,13 @@ cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
 cp "$UNINSTALL" "$SRC/"
 cp -a "$ROOT/companions/pkgbuild/sample" "$SRC/manifest"
 mkdir -p "$SRC/manifest/bulk"
-for i in $(seq 800); do head -c 32768 /dev/zero >"$SRC/manifest/bulk/part$i.dat"; done
+# Many files rather than many bytes: the copy's time goes with the count of
+# files, and a copy of a few thousand lasts long enough to be watched.
+python3 -c '
+import sys
+for i in range(1, 4001):
+    open(f"{sys.argv[1]}/part{i}.dat", "wb").write(bytes(8192))
+' "$SRC/manifest/bulk"
 sed -i -e "s/^VisualStyleOn .*/VisualStyleOn     = $([ "$LOOKS_STYLE" -ge 1 ] && echo 1 || echo 0)/" \
        -e "s/^VisualStyle .*/VisualStyle       = $LOOKS_STYLE/" "$SRC/manifest/demo.manifest"
 printf 'pack = bulk\n' >>"$SRC/manifest/demo.manifest"
