@@ -5,7 +5,6 @@
 
 Every figure comes from the files bench/run wrote into OUT this run."""
 import datetime
-import glob
 import os
 import platform
 import statistics
@@ -307,11 +306,11 @@ if s:
           f"{float(s[key + '_max_ms']):.2f} ms | {s[rd] if rd else '-'} |")
     P()
 
-# --- boardtool under Wine (its own scripts) ------------------------------------
+# --- boardtool under Wine ---------------------------------------------------------
 P("## 3. boardtool under Wine")
 P()
-for md in sorted(glob.glob(f"{out}/*.md")):
-    P(open(md).read().rstrip())
-    P()
+P("boardtool.exe's CPU under Wine (its GUI thread per weight frame shown, the whole tool, and the Wine "
+  "server beside it) is measured by the soak's rounds, section 4.")
+P()
 if os.path.exists(f"{out}/soak.txt") or os.path.isdir(f"{out}/receive_soak"):
     sys.stdout.write(soak_report.section(out))
