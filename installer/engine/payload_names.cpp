@@ -2,7 +2,6 @@
 // before the first file is written: the payload's names are read ahead of
 // the copying, and the menu entries with them. The copy loop checks each
 // name once more as it writes it.
-#include <algorithm>
 
 #include "engine.h"
 #include "formats/uninstall_record.h"
@@ -47,57 +46,11 @@ Text ShortcutFile(const Text& link) {
     return hasExtension ? link : link + ".lnk";
 }
 
-// The payload read ahead in large pieces, so that reading its names costs
-// few calls to the system: the package is opened denying other writers and
-// does not change meanwhile.
-class ReadAhead : public File {
-public:
-    explicit ReadAhead(File& file) : file_(file), size_(file.size()), position_(file.position()), start_(position_) {}
-    size_t read(void* buffer, size_t n) override {
-        size_t done = 0;
-        while (done < n) {
-            if (position_ >= start_ + static_cast<int64_t>(buffered_.size()) && !fill()) break;
-            size_t offset = static_cast<size_t>(position_ - start_);
-            size_t take = std::min(n - done, buffered_.size() - offset);
-            std::copy_n(buffered_.data() + offset, take, static_cast<char*>(buffer) + done);
-            done += take;
-            position_ += static_cast<int64_t>(take);
-        }
-        return done;
-    }
-    bool write(const void*, size_t) override { return false; }
-    bool seek(int64_t offset) override {
-        if (offset < 0) return false;
-        position_ = offset;
-        return true;
-    }
-    int64_t position() const override { return position_; }
-    int64_t size() const override { return size_; }
-    bool flush() override { return true; }
-
-private:
-    static constexpr size_t Piece = 64 * 1024;
-    bool fill() {
-        if (position_ >= size_ || !file_.seek(position_)) return false;
-        buffered_.resize(Piece);
-        size_t got = file_.read(buffered_.data(), Piece);
-        buffered_.resize(got);
-        start_ = position_;
-        return got > 0;
-    }
-
-    File& file_;
-    int64_t size_;
-    int64_t position_;
-    int64_t start_;
-    std::vector<char> buffered_;
-};
-
 // Walks the payload's records as the copying does, only for their names,
 // and stops quietly where the payload is damaged: the copying reports that
-// when it gets there.
-void CheckPayloadAhead(Installer& app, File& payload) {
-    ReadAhead f(payload);
+// when it gets there. The payload is read ahead in blocks (OpenPayload), so
+// its names cost few calls to the system.
+void CheckPayloadAhead(Installer& app, File& f) {
     auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
     auto text = [&](Text& out) {
         auto n = ReadInt32(f);

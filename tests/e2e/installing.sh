@@ -1,12 +1,7 @@
 # Installing and removing packages through the wizard and the uninstaller,
 # for the scenarios of hostile packages, interrupted installations and
 # Wine's own uninstaller (sourced after lib.sh).
-INSTALLER=$BUILD/installer/installer.exe
-SETUP_DLL=$BUILD/companions/setupdll/setup.dll
-UNINSTALL=$BUILD/companions/uninstall/uninstall.exe
-for f in "$INSTALLER" "$SETUP_DLL" "$UNINSTALL"; do
-  [ -f "$f" ] || skip "$(basename "$f") is not built"
-done
+source "$E2E_DIR/installer/installer.sh"
 SAMPLE_DIR=$ROOT/companions/pkgbuild/sample
 UNINSTALL_ROOT='SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 

@@ -5,12 +5,9 @@
 # wrote one value at a time through the system's profile writer
 # (tests/e2e/golden/record_*.ini). The current user's Programs and desktop
 # folders stand as <Programs> and <Desktop> there.
-INSTALLER=$BUILD/installer/installer.exe
-SETUP_DLL=$BUILD/companions/setupdll/setup.dll
+source "$E2E_DIR/installer/installer.sh"
 COMPONENT=$BUILD/tests/e2e/record_component.dll
-for f in "$INSTALLER" "$SETUP_DLL" "$COMPONENT"; do
-  [ -f "$f" ] || skip "$(basename "$f") is not built"
-done
+[ -f "$COMPONENT" ] || skip "record_component.dll is not built"
 GOLDEN=$E2E_DIR/golden
 
 BIN=$WORK/$SCENARIO-bin SRC=$WORK/$SCENARIO-src
