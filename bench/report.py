@@ -167,9 +167,10 @@ else:
         return [r[col] for r in sorted(wine, key=lambda r: r["round"])
                 if r["program"] == prog and r["payload"] == p]
 
-    P("installer.exe is the win32 build (mingw-w64, Release) with a stand-in `setup.dll` that answers "
-      "every call; its package holds the payload as a folder tree. NSIS is `makensis` "
-      "(Debian's `nsis`) of the same files, stored uncompressed as ours are, run with `/S`. Spans:")
+    P("installer.exe is the 32-bit build (the `win32` preset: mingw-w64 for i686, Release) with a stand-in "
+      "`setup.dll` of the same architecture that answers every call; its package holds the payload as a folder "
+      "tree. NSIS is `makensis` (Debian's `nsis`, its 32-bit Unicode stub) of the same files, stored "
+      "uncompressed as ours are, run with `/S`. Both run in a 64-bit prefix under Wine's 32-bit half. Spans:")
     P()
     P("- **click**: installer.exe, the Next click on \"Prepare\" until its handler has returned with the "
       "finish page shown: copying, the uninstall record, registration. The UI driver sends the click "
@@ -185,22 +186,17 @@ else:
       f"UI driver command ({wenv.get('driver_server_ms', ['?'])[0]} ms of server time for a command "
       "that does nothing). CPU time does not stretch when other work on the machine takes the cores.")
     P()
-    P("| payload | installer.exe click | NSIS /S process | ratio (per round) | goal <= 1.0 |")
-    P("|---|---|---|---|---|")
-    for p in names:
-        a, b = w("ours", p, "click"), w("nsis", p, "process")
-        r = ratio(a, b)
-        P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, 'click'), wl('nsis', p, 'process'))}) "
-          f"| {goal(r is not None and r <= 1.0)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
-    P()
-    P("| payload | installer.exe copy | NSIS copy | ratio (per round) | goal <= 1.2 |")
-    P("|---|---|---|---|---|")
-    for p in names:
-        a, b = w("ours", p, "copy"), w("nsis", p, "copy")
-        r = ratio(a, b)
-        P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, 'copy'), wl('nsis', p, 'copy'))}) "
-          f"| {goal(r is not None and r <= 1.2)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
-    P()
+    # The goals: the click against NSIS's whole process, the copy phases against each other.
+    for ours, nsis, heads, most in [("click", "process", "installer.exe click | NSIS /S process", 1.0),
+                                    ("copy", "copy", "installer.exe copy | NSIS copy", 1.2)]:
+        P(f"| payload | {heads} | ratio (per round) | goal <= {most} |")
+        P("|---|---|---|---|---|")
+        for p in names:
+            a, b = w("ours", p, ours), w("nsis", p, nsis)
+            r = ratio(a, b)
+            P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, ours), wl('nsis', p, nsis))}) "
+              f"| {goal(r is not None and r <= most)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
+        P()
     P("| payload | installer.exe process (wizard driven) | installer.exe to its wizard | NSIS /S process |")
     P("|---|---|---|---|")
     for p in names:
