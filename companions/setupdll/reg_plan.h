@@ -24,6 +24,15 @@ struct RegRequest {
     int uninstallFlag = 0;
 };
 
+// The request as the exported reg receives it; product and folder are not
+// null, a null mainProgram means none was installed.
+inline RegRequest RegRequestOf(const char* product, const char* folder, const char* mainProgram, int menuFlag,
+                               int desktopFlag, int uninstallFlag) {
+    RegRequest r{product, folder, std::nullopt, menuFlag, desktopFlag, uninstallFlag};
+    if (mainProgram) r.mainProgram = Text(mainProgram);
+    return r;
+}
+
 // Where the current user's shell folders are; empty when unknown.
 struct ShellPlaces {
     Text programsFolder;  // the Start menu's Programs folder

@@ -63,13 +63,7 @@ extern "C" __declspec(dllexport) int __stdcall ViewDir(HWND owner, const char* p
 extern "C" __declspec(dllexport) int __stdcall reg(const char* product, const char* folder, const char* mainProgram,
                                                    int menuFlag, int desktopFlag, int uninstallFlag) {
     if (!product || !folder) return 0;
-    RegRequest request;
-    request.product = product;
-    request.folder = folder;
-    if (mainProgram) request.mainProgram = std::string(mainProgram);
-    request.menuFlag = menuFlag;
-    request.desktopFlag = desktopFlag;
-    request.uninstallFlag = uninstallFlag;
+    RegRequest request = RegRequestOf(product, folder, mainProgram, menuFlag, desktopFlag, uninstallFlag);
     ComScope com(false);
     Win32RegSystem system;
     CarryOut(PlanReg(request, Win32ShellPlaces()), system);

@@ -49,7 +49,8 @@ void ProfileText::set(const Text& section, const Text& key, const Text& value) {
     // line, makes the file read back otherwise than it was set: the file is
     // read again from its bytes, as the next write of one value would.
     setLine(section, key, line);
-    if ((section + line).find_first_of("\r\n") != Text::npos || IsSection(line)) *this = ProfileText(bytes());
+    auto breaks = [](const Text& t) { return t.find_first_of("\r\n") != Text::npos; };
+    if (breaks(section) || breaks(line) || IsSection(line)) *this = ProfileText(bytes());
 }
 
 void ProfileText::setLine(const Text& section, const Text& key, const Text& line) {

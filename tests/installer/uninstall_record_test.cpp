@@ -37,14 +37,7 @@ std::string RecordNow() {
 int32_t PLATFORM_STDCALL RegWritingTheRecord(const char* name, const char* folder, const char* main,
                                              int32_t menu, int32_t desktop, int32_t uninstall) {
     Recording().seenByReg = RecordNow();
-    setupdll::RegRequest request;
-    request.product = name;
-    request.folder = folder;
-    if (main) request.mainProgram = std::string(main);
-    request.menuFlag = menu;
-    request.desktopFlag = desktop;
-    request.uninstallFlag = uninstall;
-    setupdll::Reg(*Recording().services, request);
+    setupdll::Reg(*Recording().services, setupdll::RegRequestOf(name, folder, main, menu, desktop, uninstall));
     return 1;
 }
 int32_t PLATFORM_STDCALL RegOcxNotingTheRecord(const char*, const char* param) {
