@@ -157,8 +157,9 @@ TEST_F(InterruptedInstall, WhileWritingTheRecord) {
         EXPECT_EQ(partial.boxes[1].find("has been removed from this computer"), std::string::npos) << partial.boxes[1];
         EXPECT_NE(partial.boxes[1].find("The uninstaller and its record stay in “D:\\Apps\\Probe”"), std::string::npos);
         EXPECT_TRUE(m.fileExists(Folder + "\\uninstall.exe"));
-        if (keep < linesBeforeOwn)
+        if (keep < linesBeforeOwn) {
             EXPECT_EQ(partial.boxes[1].rfind("The uninstall record “D:\\Apps\\Probe\\uninstall.ini” is incomplete", 0), 0u);
+        }
 
         InstallAgainAndRemove(m, whole);
     }
