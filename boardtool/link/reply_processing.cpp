@@ -108,9 +108,9 @@ void SignLedFrame(BoardTool& tool) {
 }  // namespace
 
 void StatusStep(BoardTool& tool) {
-    tool.StatusLabel.setText("   " + tool.StatusLabel.text());
-    if (tool.StatusTicks == -1) tool.StatusLabel.setText(">>>");
-    if (tool.StatusTicks % StatusWrap == 0) tool.StatusLabel.setText(">>>");
+    // One change of the label per frame: it is repainted for each.
+    bool wraps = tool.StatusTicks == -1 || tool.StatusTicks % StatusWrap == 0;
+    tool.StatusLabel.setText(wraps ? Text(">>>") : "   " + tool.StatusLabel.text());
     // Wraps to 0 instead of overflowing after years of frames.
     tool.StatusTicks = tool.StatusTicks == std::numeric_limits<int32_t>::max() ? 0 : tool.StatusTicks + 1;
 }
