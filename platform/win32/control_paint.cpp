@@ -196,6 +196,69 @@ void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
     }
 }
 
+// Whether what lies beneath c changes only through the program (each change
+// then drops what c kept, see W32Window::beneathChanged): no control the
+// user changes by hand lies under it, and over a tab control it lies within
+// the pane, clear of the tabs, which light up under the mouse.
+bool BeneathKeepable(const W32Control& c) {
+    RECT mine = ScreenRect(c);
+    for (auto& under : c.window->controls) {
+        if (under.get() == &c) break;
+        if (!Showing(*under)) continue;
+        RECT theirs = ScreenRect(*under), common;
+        if (!IntersectRect(&common, &theirs, &mine)) continue;
+        switch (under->kind_) {
+            case Kind::Label:
+            case Kind::Shape:
+            case Kind::PictureBox:
+            case Kind::Canvas:
+            case Kind::GroupBox: continue;
+            case Kind::TabControl: {
+                RECT pane;
+                GetClientRect(under->hwnd, &pane);
+                SendMessageW(under->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+                MapWindowPoints(under->hwnd, nullptr, reinterpret_cast<POINT*>(&pane), 2);
+                RECT inside;
+                if (IntersectRect(&inside, &mine, &pane) && EqualRect(&inside, &mine)) continue;
+                return false;
+            }
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// Paints what lies beneath c from the copy c keeps of it, made afresh when
+// there is none or it is out of date. A label that changes with every weight
+// frame then costs a copy of its background instead of painting the tab
+// control, frames and labels under it each time.
+void PaintBeneathKept(W32Control& c, HDC dc, const RECT& r) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    W32Control::Beneath& kept = c.beneath;
+    if (kept.bitmap && (kept.w != w || kept.h != h || kept.generation != LooksGeneration())) c.dropBeneath();
+    if (!kept.bitmap && BeneathKeepable(c)) {
+        if (HDC made = CreateCompatibleDC(dc)) {
+            if (HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h)) {
+                HGDIOBJ old = SelectObject(made, bitmap);
+                SetViewportOrgEx(made, -r.left, -r.top, nullptr);
+                PaintBeneath(c, made, r);
+                SelectObject(made, old);
+                kept = {bitmap, w, h, LooksGeneration()};
+            }
+            DeleteDC(made);
+        }
+    }
+    HDC copy = kept.bitmap ? CreateCompatibleDC(dc) : nullptr;
+    if (!copy) {
+        PaintBeneath(c, dc, r);
+        return;
+    }
+    HGDIOBJ old = SelectObject(copy, kept.bitmap);
+    BitBlt(dc, r.left, r.top, w, h, copy, 0, 0, SRCCOPY);
+    SelectObject(copy, old);
+    DeleteDC(copy);
+}
+
 // The pane of a tab control as it paints it, sampled once from its middle.
 Color PaneColor(W32TabControl& tabs) {
     if (tabs.paneColor != DefaultColor || !tabs.hwnd) return tabs.paneColor;
@@ -237,6 +300,26 @@ Color SurfaceColor(const W32Control& c) {
     return FaceColor();
 }
 
+void W32Control::dropBeneath() {
+    if (beneath.bitmap) DeleteObject(beneath.bitmap);
+    beneath = Beneath{};
+}
+
+void W32Window::beneathChanged(const W32Control* changed) {
+    RECT theirs{};
+    if (changed && changed->hwnd) GetWindowRect(changed->hwnd, &theirs);
+    bool above = changed == nullptr;
+    for (auto& c : controls) {
+        if (above && c->beneath.bitmap) {
+            RECT mine, common;
+            if (!changed || !changed->hwnd || !GetWindowRect(c->hwnd, &mine) ||
+                IntersectRect(&common, &mine, &theirs))
+                c->dropBeneath();
+        }
+        above = above || c.get() == changed;
+    }
+}
+
 void W32Control::draw(DRAWITEMSTRUCT* d) {
     // Painted off screen and put on in one go: a control that repaints often
     // (the file name while copying) never shows half painted.
@@ -247,7 +330,7 @@ void W32Control::draw(DRAWITEMSTRUCT* d) {
     if (bitmap) {
         HGDIOBJ old = SelectObject(dc, bitmap);
         SetViewportOrgEx(dc, -r.left, -r.top, nullptr);
-        if (seeThrough()) PaintBeneath(*this, dc, r);
+        if (seeThrough()) PaintBeneathKept(*this, dc, r);
         paint(dc, r);
         SetViewportOrgEx(dc, 0, 0, nullptr);
         BitBlt(d->hDC, r.left, r.top, w, h, dc, 0, 0, SRCCOPY);
@@ -365,10 +448,16 @@ const Scheme Schemes[3] = {
 };
 const Scheme* current = nullptr;
 std::map<Color, HBRUSH> brushes;
+unsigned looksGeneration = 1;
 }  // namespace
 
 const Scheme* CurrentScheme() { return current; }
-void SetScheme(int style) { current = style >= 1 && style <= 3 ? &Schemes[style - 1] : nullptr; }
+void SetScheme(int style) {
+    current = style >= 1 && style <= 3 ? &Schemes[style - 1] : nullptr;
+    LooksChanged();
+}
+unsigned LooksGeneration() { return looksGeneration; }
+void LooksChanged() { ++looksGeneration; }
 
 HBRUSH SolidBrush(Color c) {
     auto it = brushes.find(c);

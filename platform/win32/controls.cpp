@@ -14,7 +14,7 @@ using namespace platform;
 // ---------------------------------------------------------------------------
 // Every control
 
-W32Control::~W32Control() = default;
+W32Control::~W32Control() { dropBeneath(); }
 
 Text W32Control::text() const { return hwnd ? WindowText(hwnd) : text_; }
 
@@ -33,7 +33,16 @@ void W32Control::setText(const Text& t) {
     // text they show.
     if (kind_ == Kind::Label && WindowText(hwnd) == t) return;
     ProgramUpdate hold(window);
-    SetWindowTextW(hwnd, Wide(t).c_str());
+    if (kind_ == Kind::Label) {
+        // A label is drawn by the backend: the text is stored as the window's
+        // own and the label painted with the next paint. The static control's
+        // own handling of a new text would draw it at once, a whole paint of
+        // the label and what shows through it for every change, and the
+        // reply processing changes some labels for every frame.
+        DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(t).c_str()));
+    } else {
+        SetWindowTextW(hwnd, Wide(t).c_str());
+    }
     invalidate();
 }
 
@@ -55,8 +64,10 @@ void W32Control::applyState() {
         invalidate();
     }
     bool show = shown();
-    if (((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0) != show)
+    if (((GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0) != show) {
         ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+        if (window) window->beneathChanged(this);
+    }
 }
 
 POINT W32Control::origin() const {
@@ -71,6 +82,7 @@ POINT W32Control::origin() const {
 void W32Control::setPlace(Place p) {
     place_ = p;
     if (!window) return;
+    window->beneathChanged(nullptr);
     // The control and everything inside it move.
     for (auto& c : window->controls) {
         if (!c->within(this) || !c->hwnd) continue;
@@ -82,7 +94,9 @@ void W32Control::setPlace(Place p) {
 }
 
 void W32Control::invalidate() {
-    if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+    if (!hwnd) return;
+    InvalidateRect(hwnd, nullptr, TRUE);
+    if (window) window->beneathChanged(this);
 }
 
 void W32Control::setFocus() {
@@ -92,6 +106,7 @@ void W32Control::setFocus() {
 bool W32Control::focused() const { return hwnd && GetFocus() == hwnd; }
 
 void W32Control::repaint() {
+    if (hwnd && window) window->beneathChanged(this);
     if (hwnd) RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
@@ -290,6 +305,7 @@ bool W32Edit::typing(wchar_t ch) {
 void W32TabControl::setPage(int index) {
     page_ = index;
     if (hwnd) SendMessageW(hwnd, TCM_SETCURSEL, index, 0);
+    if (window) window->beneathChanged(this);
     if (window) window->applyStates();
 }
 

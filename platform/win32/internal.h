@@ -61,6 +61,10 @@ struct Scheme {
 };
 const Scheme* CurrentScheme();
 void SetScheme(int style);
+// Counts changes of the looks (the scheme, the system's colours or theme):
+// what was painted under an older count is out of date.
+unsigned LooksGeneration();
+void LooksChanged();
 HBRUSH SolidBrush(Color c);  // cached, never freed
 // The window's own background colour in the scheme in force.
 Color FaceColor();
@@ -112,6 +116,16 @@ public:
     // Shows what lies beneath it where it paints nothing itself.
     virtual bool seeThrough() const { return false; }
 
+    // What lies beneath a see-through control, as painted last, kept while
+    // nothing beneath it changes (see control_paint.cpp).
+    struct Beneath {
+        HBITMAP bitmap = nullptr;
+        int w = 0, h = 0;
+        unsigned generation = 0;
+    };
+    Beneath beneath;
+    void dropBeneath();
+
     W32Window* window = nullptr;
     HWND hwnd = nullptr;
     HFONT font = nullptr;
@@ -145,6 +159,9 @@ public:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     W32Control* byId(int id) const;
     void applyStates();  // after an enabled, visible or page change
+    // The look of changed has changed: see-through controls over it drop
+    // what they kept of what lies beneath them. nullptr: every control.
+    void beneathChanged(const W32Control* changed);
 
     W32Ui& ui;
     HWND hwnd = nullptr;

@@ -245,6 +245,11 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
             hwnd = nullptr;
             for (auto& c : controls) c->hwnd = nullptr;
             return 0;
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+        case WM_SETTINGCHANGE:
+            LooksChanged();
+            break;
         case WM_ERASEBKGND: {
             RECT r;
             GetClientRect(hwnd, &r);

@@ -306,6 +306,59 @@ TEST_F(Controls, VisualStyleNumbers) {
     s->ui().setVisualStyle(0);
 }
 
+// A label without a background of its own shows what lies beneath it, and
+// keeps a copy of that between paints: the copy must follow every change
+// beneath it (a colour, a move) and of the looks, and never the label's own.
+const FormSpec LayersForm{
+    "Layers", "层", {60, 60, 300, 200}, 0,
+    {
+        {"Under", Kind::Label, "", {10, 10, 100, 40}, ""},
+        {"Over", Kind::Label, "", {50, 20, 100, 40}, ""},
+    }};
+
+// The colour of one pixel of a control as it paints itself, at (x, y) of its
+// client area, painted into a 32-bit bitmap so that no colour is rounded.
+COLORREF PaintedPixel(Window& w, const char* name, int x, int y) {
+    HWND h = ControlWindow(w, name);
+    RECT r;
+    GetClientRect(h, &r);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return c;
+}
+
+TEST(Painting, SeeThroughLabelFollowsWhatLiesBeneath) {
+    Window& w = TestServices->ui().createWindow(LayersForm);
+    w.show();
+    auto& under = w.get<Label>("Under");
+    auto& over = w.get<Label>("Over");
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // (10, 5) of Over lies on Under; (90, 35) on the window alone.
+    under.setBackColor(Rgb(255, 0, 0));
+    EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(255, 0, 0));
+    EXPECT_EQ(PaintedPixel(w, "Over", 90, 35), face);
+    under.setBackColor(Rgb(0, 0, 255));
+    EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(0, 0, 255));
+    over.setText("标签");
+    EXPECT_EQ(PaintedPixel(w, "Over", 90, 35), face);
+    under.setPlace({10, 10, 20, 20});  // no longer beneath (10, 5) of Over
+    EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), face);
+    TestServices->ui().setVisualStyle(1);  // the blue scheme
+    EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(214, 226, 242));
+    TestServices->ui().setVisualStyle(0);
+    EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), face);
+    w.destroy();
+}
+
 // Binding a control the form lacks, or as another kind, fails at once.
 TEST_F(Controls, MissingOrMistypedControlFailsWhenBound) {
     EXPECT_NO_THROW(w->get<ComboBox>("Choice"));
