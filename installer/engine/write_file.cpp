@@ -24,7 +24,12 @@ std::unique_ptr<platform::File> CreateOrFail(Installer& app, const Text& path) {
 void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n) {
     if (n > package.size() - package.position()) PackageDamaged(app);
     std::unique_ptr<platform::File> f = CreateOrFail(app, path);
-    std::vector<char> buffer(static_cast<size_t>(std::min(n, ChunkBytes)));
+    // One buffer serves every file of a run: a fresh one for each file of
+    // a large payload cost the system's work of handing out and zeroing a
+    // megabyte every time.
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < static_cast<size_t>(std::min(n, ChunkBytes)))
+        buffer.resize(static_cast<size_t>(std::min(n, ChunkBytes)));
     for (int64_t left = n; left > 0;) {
         size_t want = static_cast<size_t>(std::min(left, ChunkBytes));
         size_t got = 0;
