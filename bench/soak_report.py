@@ -302,6 +302,11 @@ RECEIVE_NOTES = """How the receive path works now (`platform/win32/serial_port.c
 - `ReceiveBox` is a Windows edit box with a scroll bar. Under Wine every change of it cost some
   milliseconds of the GUI thread, most of it repainting the scroll bar, which the edit control's own
   handling of WM_SETREDRAW does not hold back; it now holds the window's redraw switch instead.
+- The labels a reply changes (`platform/win32/controls.cpp`, `control_paint.cpp`) are painted once with
+  the next paint. Before, the static control drew a label at once whenever its text changed, and the
+  paint that followed drew it again; each such paint also drew everything under the label (the tab
+  control's pane, frames, other labels), which a label now keeps as a copy until something under it
+  changes. The status animation changes its label once per frame instead of up to three times.
 """
 
 
