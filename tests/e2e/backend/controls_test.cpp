@@ -5,8 +5,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "backend_fixture.h"
 
@@ -308,17 +310,20 @@ TEST_F(Controls, VisualStyleNumbers) {
 
 // A label without a background of its own shows what lies beneath it, and
 // keeps a copy of that between paints: the copy must follow every change
-// beneath it (a colour, a move) and of the looks, and never the label's own.
+// beneath it (a colour, a text, a move) and of the looks, and never the
+// label's own.
 const FormSpec LayersForm{
     "Layers", "层", {60, 60, 300, 200}, 0,
     {
         {"Under", Kind::Label, "", {10, 10, 100, 40}, ""},
         {"Over", Kind::Label, "", {50, 20, 100, 40}, ""},
+        {"Writer", Kind::Label, "", {10, 100, 240, 20}, ""},
+        {"Cover", Kind::Label, "", {80, 100, 100, 20}, ""},
     }};
 
-// The colour of one pixel of a control as it paints itself, at (x, y) of its
-// client area, painted into a 32-bit bitmap so that no colour is rounded.
-COLORREF PaintedPixel(Window& w, const char* name, int x, int y) {
+// A control as it paints itself, into a 32-bit bitmap so that no colour is
+// rounded: its pixels row by row, as colours.
+std::vector<COLORREF> Painted(Window& w, const char* name, int* width = nullptr) {
     HWND h = ControlWindow(w, name);
     RECT r;
     GetClientRect(h, &r);
@@ -329,11 +334,30 @@ COLORREF PaintedPixel(Window& w, const char* name, int x, int y) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    COLORREF c = GetPixel(dc, x, y);
+    GdiFlush();
+    std::vector<COLORREF> pixels(static_cast<size_t>(r.right) * static_cast<size_t>(r.bottom));
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < pixels.size(); ++i)  // 0x00RRGGBB in the bitmap
+        pixels[i] = RGB((p[i] >> 16) & 0xFF, (p[i] >> 8) & 0xFF, p[i] & 0xFF);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
-    return c;
+    if (width) *width = r.right;
+    return pixels;
+}
+
+// The colour of one pixel of a control as it paints itself, at (x, y) of its
+// client area.
+COLORREF PaintedPixel(Window& w, const char* name, int x, int y) {
+    int width = 0;
+    std::vector<COLORREF> pixels = Painted(w, name, &width);
+    return pixels.at(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x));
+}
+
+// Whether every pixel of a control as it paints itself is c.
+bool PaintsOnlyColor(Window& w, const char* name, COLORREF c) {
+    std::vector<COLORREF> pixels = Painted(w, name);
+    return std::all_of(pixels.begin(), pixels.end(), [c](COLORREF p) { return p == c; });
 }
 
 TEST(Painting, SeeThroughLabelFollowsWhatLiesBeneath) {
@@ -342,16 +366,32 @@ TEST(Painting, SeeThroughLabelFollowsWhatLiesBeneath) {
     auto& under = w.get<Label>("Under");
     auto& over = w.get<Label>("Over");
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // A change shows once the changed control has been painted again.
+    auto painted = [] { TestServices->ui().processEvents(); };
+    painted();
     // (10, 5) of Over lies on Under; (90, 35) on the window alone.
     under.setBackColor(Rgb(255, 0, 0));
+    painted();
     EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(255, 0, 0));
     EXPECT_EQ(PaintedPixel(w, "Over", 90, 35), face);
     under.setBackColor(Rgb(0, 0, 255));
+    painted();
     EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(0, 0, 255));
     over.setText("标签");
+    painted();
     EXPECT_EQ(PaintedPixel(w, "Over", 90, 35), face);
     under.setPlace({10, 10, 20, 20});  // no longer beneath (10, 5) of Over
+    painted();
     EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), face);
+    // A text beneath: Writer's reaches under Cover, then is gone again.
+    auto& writer = w.get<Label>("Writer");
+    EXPECT_TRUE(PaintsOnlyColor(w, "Cover", face));
+    writer.setText("国国国国国国国国国国国国国国国国");
+    painted();
+    EXPECT_FALSE(PaintsOnlyColor(w, "Cover", face));
+    writer.setText("");
+    painted();
+    EXPECT_TRUE(PaintsOnlyColor(w, "Cover", face));
     TestServices->ui().setVisualStyle(1);  // the blue scheme
     EXPECT_EQ(PaintedPixel(w, "Over", 10, 5), Rgb(214, 226, 242));
     TestServices->ui().setVisualStyle(0);
