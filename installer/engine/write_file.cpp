@@ -28,8 +28,7 @@ void WriteFileFromPackage(Installer& app, const Text& path, platform::File& pack
     // a large payload cost the system's work of handing out and zeroing a
     // megabyte every time.
     thread_local std::vector<char> buffer;
-    if (buffer.size() < static_cast<size_t>(std::min(n, ChunkBytes)))
-        buffer.resize(static_cast<size_t>(std::min(n, ChunkBytes)));
+    buffer.resize(std::max(buffer.size(), static_cast<size_t>(std::min(n, ChunkBytes))));
     for (int64_t left = n; left > 0;) {
         size_t want = static_cast<size_t>(std::min(left, ChunkBytes));
         size_t got = 0;

@@ -176,24 +176,36 @@ RECT ScreenRect(const W32Control& c) {
     return r;
 }
 
-// Paints into dc, the client area of c clipped to r, what lies under c.
-void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
-    Fill(dc, r, FaceColor());
+// Calls f(under, theirs, mine, common) for each control shown under c, in
+// the order they are stacked: its screen rectangle, c's, and where the two
+// meet. f returns false to stop; so does the walk then.
+template <class F>
+bool EachUnder(const W32Control& c, F f) {
     RECT mine = ScreenRect(c);
     for (auto& under : c.window->controls) {
         if (under.get() == &c) break;
         if (!Showing(*under)) continue;
         RECT theirs = ScreenRect(*under), common;
         if (!IntersectRect(&common, &theirs, &mine)) continue;
+        if (!f(*under, theirs, mine, common)) return false;
+    }
+    return true;
+}
+
+// Paints into dc, the client area of c clipped to r, what lies under c.
+void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
+    Fill(dc, r, FaceColor());
+    EachUnder(c, [&](W32Control& under, const RECT& theirs, const RECT& mine, RECT common) {
         OffsetRect(&common, -mine.left, -mine.top);
-        if (!IntersectRect(&common, &common, &r)) continue;
+        if (!IntersectRect(&common, &common, &r)) return true;
         int saved = SaveDC(dc);
         IntersectClipRect(dc, common.left, common.top, common.right, common.bottom);
         OffsetViewportOrgEx(dc, theirs.left - mine.left, theirs.top - mine.top, nullptr);
         RECT own{0, 0, theirs.right - theirs.left, theirs.bottom - theirs.top};
-        under->paint(dc, own);
+        under.paint(dc, own);
         RestoreDC(dc, saved);
-    }
+        return true;
+    });
 }
 
 // Whether what lies beneath c changes only through the program (each change
@@ -201,31 +213,24 @@ void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
 // user changes by hand lies under it, and over a tab control it lies within
 // the pane, clear of the tabs, which light up under the mouse.
 bool BeneathKeepable(const W32Control& c) {
-    RECT mine = ScreenRect(c);
-    for (auto& under : c.window->controls) {
-        if (under.get() == &c) break;
-        if (!Showing(*under)) continue;
-        RECT theirs = ScreenRect(*under), common;
-        if (!IntersectRect(&common, &theirs, &mine)) continue;
-        switch (under->kind_) {
+    return EachUnder(c, [](const W32Control& under, const RECT&, const RECT& mine, const RECT&) {
+        switch (under.kind_) {
             case Kind::Label:
             case Kind::Shape:
             case Kind::PictureBox:
             case Kind::Canvas:
-            case Kind::GroupBox: continue;
+            case Kind::GroupBox: return true;
             case Kind::TabControl: {
                 RECT pane;
-                GetClientRect(under->hwnd, &pane);
-                SendMessageW(under->hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
-                MapWindowPoints(under->hwnd, nullptr, reinterpret_cast<POINT*>(&pane), 2);
+                GetClientRect(under.hwnd, &pane);
+                SendMessageW(under.hwnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
+                MapWindowPoints(under.hwnd, nullptr, reinterpret_cast<POINT*>(&pane), 2);
                 RECT inside;
-                if (IntersectRect(&inside, &mine, &pane) && EqualRect(&inside, &mine)) continue;
-                return false;
+                return IntersectRect(&inside, &mine, &pane) && EqualRect(&inside, &mine);
             }
             default: return false;
         }
-    }
-    return true;
+    });
 }
 
 // Paints what lies beneath c from the copy c keeps of it, made afresh when
