@@ -91,41 +91,45 @@ public:
 
     bool exists(const Text& path) const override {
         std::error_code ec;
-        return !path.empty() && fs::exists(m_.hostPath(path), ec);
+        return !path.empty() && fs::exists(m_.programHostPath(path), ec);
     }
     std::optional<uint32_t> attributes(const Text& path) const override {
         if (!exists(path)) return std::nullopt;
         std::error_code ec;
-        return fs::is_directory(m_.hostPath(path), ec) ? AttributeDirectory : 32u;
+        return fs::is_directory(m_.programHostPath(path), ec) ? AttributeDirectory : 32u;
     }
     bool findDirectory(const Text& path) const override {
         std::error_code ec;
-        return !path.empty() && fs::is_directory(m_.hostPath(path), ec);
+        return !path.empty() && fs::is_directory(m_.programHostPath(path), ec);
     }
     std::vector<Text> list(const Text& folder) const override {
         std::vector<Text> names;
         std::error_code ec;
-        for (auto& e : fs::directory_iterator(m_.hostPath(folder), ec))
+        for (auto& e : fs::directory_iterator(m_.programHostPath(folder), ec))
             names.push_back(e.path().filename().string());
         return names;
     }
 
     bool createFolder(const Text& path) override {
         if (!DeviceOf(path).empty()) return false;
-        std::string host = m_.hostPath(path);
+        std::string host = m_.programHostPath(path);
         std::error_code ec;
         if (!fs::is_directory(fs::path(host).parent_path(), ec)) return false;
-        return fs::create_directory(host, ec);
+        if (!fs::create_directory(host, ec)) return false;
+        m_.madeOnHost(host, true);
+        return true;
     }
     bool removeFolder(const Text& path) override {
-        std::string host = m_.hostPath(path);
+        std::string host = m_.programHostPath(path);
         std::error_code ec;
-        if (host == m_.hostPath(m_.currentDirectory)) return false;
+        if (host == m_.programHostPath(m_.currentDirectory)) return false;
         if (!fs::is_directory(host, ec) || !fs::is_empty(host, ec)) return false;
-        return fs::remove(host, ec);
+        if (!fs::remove(host, ec)) return false;
+        m_.goneFromHost(host);
+        return true;
     }
     bool copyFile(const Text& from, const Text& to, bool replace) override {
-        std::string src = m_.hostPath(from), dst = m_.hostPath(to);
+        std::string src = m_.programHostPath(from), dst = m_.programHostPath(to);
         std::error_code ec;
         if (Text device = DeviceOf(to); !device.empty()) {
             auto bytes = m_.readFile(from);
@@ -137,22 +141,29 @@ public:
         if (busy(dst) || m_.lockedHostPaths.count(src)) return false;
         if (m_.failCreate && m_.failCreate(m_.absolute(to))) return false;
         if (m_.failWrite && m_.failWrite(m_.absolute(to))) return false;
-        return fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+        if (!fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec)) return false;
+        m_.madeOnHost(dst);
+        return true;
     }
     bool deleteFile(const Text& path) override {
-        std::string host = m_.hostPath(path);
+        std::string host = m_.programHostPath(path);
         std::error_code ec;
         if (!fs::is_regular_file(host, ec) || busy(host) || host == runningImage()) return false;
-        return fs::remove(host, ec);
+        if (!fs::remove(host, ec)) return false;
+        m_.goneFromHost(host);
+        return true;
     }
     bool replaceFile(const Text& from, const Text& to) override {
-        std::string src = m_.hostPath(from), dst = m_.hostPath(to);
+        std::string src = m_.programHostPath(from), dst = m_.programHostPath(to);
         std::error_code ec;
         // A move stays on its drive.
         if (LowerAscii(m_.absolute(from).substr(0, 2)) != LowerAscii(m_.absolute(to).substr(0, 2))) return false;
         if (!fs::is_regular_file(src, ec) || busy(src) || busy(dst)) return false;
         fs::rename(src, dst, ec);
-        return !ec;
+        if (ec) return false;
+        m_.goneFromHost(src);
+        m_.madeOnHost(dst);
+        return true;
     }
     bool deleteAtRestart(const Text& path) override {
         if (!exists(path)) return false;
@@ -161,11 +172,11 @@ public:
     }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
-        std::string host = m_.hostPath(path);
+        std::string host = m_.programHostPath(path);
         std::error_code ec;
         auto set = [&](OpenResult r) { if (result) *result = r; };
         if (path.empty() || !fs::exists(host, ec)) return set(OpenResult::NotFound), nullptr;
-        if (fs::is_directory(host, ec) || sharing_[host].writers > 0 || m_.lockedHostPaths.count(host))
+        if (fs::is_directory(host, ec) || busyWriting(host) || m_.lockedHostPaths.count(host))
             return set(OpenResult::CannotOpen), nullptr;
         std::FILE* f = std::fopen(host.c_str(), "rb");
         if (!f) return set(OpenResult::CannotOpen), nullptr;
@@ -177,25 +188,31 @@ public:
     std::unique_ptr<File> create(const Text& path) override {
         if (Text device = DeviceOf(path); !device.empty())
             return std::make_unique<DeviceFile>(m_.deviceWritten[device]);
-        std::string host = m_.hostPath(path);
+        std::string host = m_.programHostPath(path);
         if (path.empty() || busy(host)) return nullptr;
         if (m_.failCreate && m_.failCreate(m_.absolute(path))) return nullptr;
         // A folder of that name, or a missing or file parent, fails the
         // open itself.
         std::FILE* f = std::fopen(host.c_str(), "w+b");
         if (!f) return nullptr;
+        m_.madeOnHost(host);
         ++sharing_[host].writers;
         return std::make_unique<HFile>(*this, f, host, m_.absolute(path), true);
     }
 
     void released(const std::string& host, bool writer) {
-        Sharing& s = sharing_[host];
-        (writer ? s.writers : s.readers)--;
+        auto it = sharing_.find(host);
+        (writer ? it->second.writers : it->second.readers)--;
+        if (it->second.readers == 0 && it->second.writers == 0) sharing_.erase(it);
     }
     bool failsWrite(const Text& path) const { return m_.failWrite && m_.failWrite(path); }
 
 private:
-    std::string runningImage() const { return m_.hostPath(JoinPath(m_.runDirectory, m_.programFile)); }
+    std::string runningImage() const { return m_.programHostPath(JoinPath(m_.runDirectory, m_.programFile)); }
+    bool busyWriting(const std::string& host) const {
+        auto it = sharing_.find(host);
+        return it != sharing_.end() && it->second.writers > 0;
+    }
     bool busy(const std::string& host) {
         auto it = sharing_.find(host);
         bool open = it != sharing_.end() && (it->second.readers > 0 || it->second.writers > 0);

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <stdlib.h>
-#include <strings.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,28 +40,33 @@ Text Machine::absolute(const Text& path) const {
     return base + p;
 }
 
-namespace {
-// Finds an existing entry of a folder, matching ASCII case as Windows does.
-// A name the host cannot take (too long, say) is simply not found: the file
-// operation on it then fails as it would on Windows, without an exception.
-std::string MatchEntry(const std::string& folder, const std::string& name) {
-    std::error_code ec;
-    if (fs::exists(folder + "/" + name, ec)) return name;
-    if (DIR* d = opendir(folder.c_str())) {
-        std::string found;
-        while (dirent* e = readdir(d))
-            if (strcasecmp(e->d_name, name.c_str()) == 0) {
-                found = e->d_name;
-                break;
-            }
-        closedir(d);
-        if (!found.empty()) return found;
-    }
-    return name;
+const std::string& Machine::root() const {
+    known_.clear();
+    return root_;
 }
-}  // namespace
 
 std::string Machine::hostPath(const Text& windowsPath) const {
+    known_.clear();
+    return programHostPath(windowsPath);
+}
+
+// Lists a host folder the first time it is looked in; null when it cannot
+// be listed (missing, or a file).
+const Machine::FolderEntries* Machine::entriesOf(const std::string& folder) const {
+    auto it = known_.find(folder);
+    if (it != known_.end()) return &it->second;
+    DIR* d = opendir(folder.c_str());
+    if (!d) return nullptr;
+    FolderEntries& entries = known_[folder];
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") entries.emplace(platform::LowerAscii(name), name);
+    }
+    closedir(d);
+    return &entries;
+}
+
+std::string Machine::programHostPath(const Text& windowsPath) const {
     Text abs = absolute(windowsPath);
     char drive = abs[0];
     if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
@@ -77,10 +81,62 @@ std::string Machine::hostPath(const Text& windowsPath) const {
         clean.push_back(part);
     }
     std::string host = root_ + "/" + std::string(1, drive);
-    for (const Text& part : clean) host += "/" + MatchEntry(host, part);
+    // Below a part that does not exist nothing does: the rest is taken as
+    // written. A name the host cannot take (too long, say) is simply not
+    // found, and the file operation on it then fails as it would on Windows.
+    bool exists = true;
+    for (const Text& part : clean) {
+        const FolderEntries* entries = exists ? entriesOf(host) : nullptr;
+        std::string name = part;
+        exists = false;
+        if (entries) {
+            // The entry of exactly that name, or else the first in another case.
+            auto [first, last] = entries->equal_range(platform::LowerAscii(part));
+            for (auto it = first; it != last; ++it)
+                if (!exists || it->second == part) {
+                    name = it->second;
+                    exists = true;
+                }
+        }
+        host += "/" + name;
+    }
     return host;
 }
 
+namespace {
+std::pair<std::string, std::string> FolderAndName(const std::string& host) {
+    size_t slash = host.rfind('/');
+    return {host.substr(0, slash), host.substr(slash + 1)};
+}
+}  // namespace
+
+void Machine::madeOnHost(const std::string& host, bool emptyFolder) {
+    auto [folder, name] = FolderAndName(host);
+    auto it = known_.find(folder);
+    if (it != known_.end()) {
+        auto [first, last] = it->second.equal_range(platform::LowerAscii(name));
+        bool listed = false;
+        for (auto e = first; e != last && !listed; ++e) listed = e->second == name;
+        if (!listed) it->second.emplace(platform::LowerAscii(name), name);
+    }
+    if (emptyFolder) known_[host];
+}
+
+void Machine::goneFromHost(const std::string& host) {
+    auto [folder, name] = FolderAndName(host);
+    auto it = known_.find(folder);
+    if (it != known_.end()) {
+        auto [first, last] = it->second.equal_range(platform::LowerAscii(name));
+        for (auto e = first; e != last; ++e)
+            if (e->second == name) {
+                it->second.erase(e);
+                break;
+            }
+    }
+    known_.erase(host);
+}
+
+// These may make several folders at once: what was remembered is forgotten.
 void Machine::makeFolders(const Text& path) { fs::create_directories(hostPath(path)); }
 
 void Machine::writeFile(const Text& path, const std::string& bytes) {
@@ -88,22 +144,24 @@ void Machine::writeFile(const Text& path, const std::string& bytes) {
     fs::create_directories(fs::path(host).parent_path());
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    known_.clear();
 }
 
 std::optional<std::string> Machine::readFile(const Text& path) const {
-    std::ifstream in(hostPath(path), std::ios::binary);
+    std::string host = programHostPath(path);
+    std::ifstream in(host, std::ios::binary);
     std::error_code ec;
-    if (!in || fs::is_directory(hostPath(path), ec)) return std::nullopt;
+    if (!in || fs::is_directory(host, ec)) return std::nullopt;
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool Machine::fileExists(const Text& path) const {
     std::error_code ec;
-    return fs::is_regular_file(hostPath(path), ec);
+    return fs::is_regular_file(programHostPath(path), ec);
 }
 bool Machine::folderExists(const Text& path) const {
     std::error_code ec;
-    return fs::is_directory(hostPath(path), ec);
+    return fs::is_directory(programHostPath(path), ec);
 }
 
 namespace {
@@ -133,7 +191,7 @@ bool Machine::keyExists(Hive hive, const Text& key) const {
 }
 
 void Machine::registerLibrary(const Text& path, std::map<std::string, void*> symbols) {
-    libraries[hostPath(path)] = std::move(symbols);
+    libraries[programHostPath(path)] = std::move(symbols);
     if (!fileExists(path)) writeFile(path, "MZ library");
 }
 
@@ -155,7 +213,7 @@ std::map<std::string, void*>* Machine::loadLibrary(const Text& path) {
     }
     for (const Text& place : places) {
         loadAttempts.push_back(place);
-        auto it = libraries.find(hostPath(place));
+        auto it = libraries.find(programHostPath(place));
         if (it != libraries.end() && fileExists(place)) return &it->second;
     }
     return nullptr;

@@ -1,6 +1,10 @@
 // The sandbox disk behaves like a Windows disk for the programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "headless/session.h"
 
 using namespace platform;
@@ -19,6 +23,56 @@ TEST_F(SandboxTest, PathsAreWindowsPathsWithDrivesAndCaseFolding) {
     machine.currentDirectory = "D:\\Apps";
     EXPECT_TRUE(files.exists("Tool.exe"));
     EXPECT_TRUE(files.exists("\\Apps\\Tool.exe"));
+}
+
+// The sandbox remembers the entries of the folders it looks in: every
+// change, by the programs or on the host beside them, must show in the next
+// lookup, in any case, and a name made again takes its new case.
+TEST_F(SandboxTest, EntriesFollowEveryChangeInAnyCase) {
+    auto names = [&](const Text& folder) {
+        std::vector<Text> v = files.list(folder);
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    using Names = std::vector<Text>;
+    ASSERT_TRUE(files.createFolder("C:\\Dest"));
+    ASSERT_TRUE(files.create("C:\\Dest\\Read Me.TXT"));
+    EXPECT_TRUE(files.exists("c:\\DEST\\read me.txt"));
+    ASSERT_TRUE(files.create("C:\\dest\\READ ME.txt"));  // the same file
+    EXPECT_EQ(names("C:\\Dest"), Names{"Read Me.TXT"});
+
+    ASSERT_TRUE(files.deleteFile("C:\\DEST\\read me.txt"));
+    EXPECT_FALSE(files.exists("C:\\Dest\\Read Me.TXT"));
+    ASSERT_TRUE(files.create("C:\\Dest\\READ ME.TXT"));
+    EXPECT_EQ(names("C:\\Dest"), Names{"READ ME.TXT"});
+
+    ASSERT_TRUE(files.replaceFile("C:\\dest\\read me.txt", "C:\\Dest\\Moved.bin"));
+    EXPECT_FALSE(files.exists("C:\\Dest\\READ ME.TXT"));
+    ASSERT_TRUE(files.create("C:\\Dest\\read me.txt"));
+    EXPECT_EQ(names("C:\\Dest"), (Names{"Moved.bin", "read me.txt"}));
+    ASSERT_TRUE(files.deleteFile("C:\\Dest\\read me.txt"));
+    ASSERT_TRUE(files.copyFile("c:\\dest\\MOVED.BIN", "C:\\Dest\\Copy.Bin", false));
+    EXPECT_FALSE(files.copyFile("C:\\Dest\\Moved.bin", "C:\\DEST\\COPY.BIN", false));
+    EXPECT_EQ(names("C:\\Dest"), (Names{"Copy.Bin", "Moved.bin"}));
+
+    ASSERT_TRUE(files.createFolder("C:\\Dest\\Sub"));
+    ASSERT_TRUE(files.create("C:\\DEST\\SUB\\a.txt"));
+    ASSERT_TRUE(files.deleteFile("C:\\dest\\sub\\A.TXT"));
+    ASSERT_TRUE(files.removeFolder("C:\\dest\\SUB"));
+    EXPECT_FALSE(files.exists("C:\\Dest\\Sub"));
+    ASSERT_TRUE(files.createFolder("C:\\Dest\\SUB"));
+    ASSERT_TRUE(files.create("c:\\dest\\sub\\b.txt"));
+    EXPECT_EQ(names("C:\\Dest"), (Names{"Copy.Bin", "Moved.bin", "SUB"}));
+    EXPECT_EQ(names("C:\\DEST\\sub"), Names{"b.txt"});
+
+    // Changed on the host by code that found the sandbox through it.
+    std::filesystem::remove(machine.hostPath("C:\\Dest\\Moved.bin"));
+    std::ofstream(machine.hostPath("C:\\Dest") + "/Planted.Txt") << "x";
+    EXPECT_FALSE(files.exists("C:\\dest\\moved.bin"));
+    EXPECT_TRUE(files.exists("C:\\dest\\PLANTED.TXT"));
+    std::filesystem::create_directory(machine.root() + "/C/Dest/Host Folder");
+    EXPECT_TRUE(files.create("C:\\DEST\\HOST FOLDER\\c.txt"));
+    EXPECT_EQ(names("C:\\Dest"), (Names{"Copy.Bin", "Host Folder", "Planted.Txt", "SUB"}));
 }
 
 TEST_F(SandboxTest, SharingRulesOfOpenFiles) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/system.h"
@@ -79,15 +80,29 @@ public:
 
     // --- disk -----------------------------------------------------------
     // The host path of a Windows path ("C:\a\b" -> <root>/C/a/b). Relative
-    // paths are taken from currentDirectory.
+    // paths are taken from currentDirectory. An existing entry is found in
+    // any ASCII case, as on Windows.
+    //
+    // The sandbox remembers the entries of the host folders it has looked
+    // in and keeps that up to date with every change the programs make, so
+    // that a path is found without asking the host part by part. Code that
+    // changes the sandbox on the host itself finds it through hostPath() or
+    // root(): each call of either forgets what the sandbox remembered.
     std::string hostPath(const Text& windowsPath) const;
+    // The same path, for the platform layer's own file operations: found
+    // from what the sandbox remembers. Each change made through the returned
+    // path is told back with madeOnHost() or goneFromHost().
+    std::string programHostPath(const Text& windowsPath) const;
+    // An entry the programs made (a file, or an empty folder) or removed.
+    void madeOnHost(const std::string& host, bool emptyFolder = false);
+    void goneFromHost(const std::string& host);
     Text absolute(const Text& windowsPath) const;
     void writeFile(const Text& path, const std::string& bytes);  // makes folders
     std::optional<std::string> readFile(const Text& path) const;
     bool fileExists(const Text& path) const;
     bool folderExists(const Text& path) const;
     void makeFolders(const Text& path);
-    const std::string& root() const { return root_; }
+    const std::string& root() const;
 
     Text runDirectory = "C:\\Tool";
     Text programFile = "program.exe";  // name of the program file in runDirectory
@@ -183,7 +198,12 @@ public:
     uint64_t nextSeq = 0;
 
 private:
+    // The entries of a host folder, by their names in lower case.
+    using FolderEntries = std::unordered_multimap<std::string, std::string>;
+    const FolderEntries* entriesOf(const std::string& folder) const;
+
     std::string root_;
+    mutable std::unordered_map<std::string, FolderEntries> known_;  // host folder -> its entries
 };
 
 }  // namespace headless
