@@ -29,6 +29,7 @@ public:
         int64_t now = w_.app.sys.clock().milliseconds();
         if (painted_ && !last && now - paintedAt_ < PaintPeriodMs) return;
         painted_ = true;
+        paintDue_ = true;
         paintedAt_ = now;
         w_.FileNameLabel.setText(path);
         w_.FileNameLabel.repaint();
@@ -37,7 +38,11 @@ public:
 
     bool goOn() override {
         Installer& app = w_.app;
-        app.sys.ui().processEvents();
+        // The bar's new position asks for a paint too: all that waits to be
+        // painted is painted with the page, after the first record and then
+        // every PaintPeriodMs, not between.
+        app.sys.ui().processEvents(paintDue_ ? Ui::Paints::Now : Ui::Paints::Later);
+        paintDue_ = false;
         if (app.stage == SetupStage::StopAsked) {
             if (AskToStay(w_)) {
                 app.stage = SetupStage::Copying;
@@ -52,6 +57,7 @@ private:
     static constexpr int64_t PaintPeriodMs = 50;
     Wizard& w_;
     bool painted_ = false;
+    bool paintDue_ = true;  // the page has just been shown
     int64_t paintedAt_ = 0;
 };
 

@@ -163,7 +163,8 @@ public:
         if (ms > 0) machine_.nowMicros += int64_t(ms) * 1000;
     }
     void pumpFor(int ms) override { loop_.runUntil(machine_.nowMicros + int64_t(std::max(ms, 0)) * 1000); }
-    void processEvents() override {
+    // Nothing is painted here: both kinds run the same events.
+    void processEvents(Paints) override {
         loop_.runUntil(machine_.nowMicros);
         if (session_.onProcessEvents) session_.onProcessEvents();
     }

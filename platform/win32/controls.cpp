@@ -315,8 +315,20 @@ LRESULT W32TabControl::notify(NMHDR* n) {
 }
 
 void W32ProgressBar::setPosition(int pos) {
+    bool moved = pos != position_;
     position_ = pos;
-    if (hwnd) SendMessageW(hwnd, PBM_SETPOS, std::clamp(pos, 0, 100), 0);
+    if (!hwnd || !moved) return;
+    // The system's bar paints itself at once for every new position; a loop
+    // that moves it between files would paint it far more often than the
+    // eye can follow. It takes the position with its window's redraw switch
+    // off and is painted with the rest of the window, as the other controls
+    // are. A hidden bar paints nothing, and the switch would show it.
+    bool shown = (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown) DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hwnd, PBM_SETPOS, std::clamp(pos, 0, 100), 0);
+    if (!shown) return;
+    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
+    invalidate();
 }
 
 void W32Label::setGradient(int mode, Color c1, Color c2, Color c3) {

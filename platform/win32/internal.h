@@ -202,7 +202,7 @@ public:
                                 int defaultButton) override;
     void sleep(int milliseconds) override;
     void pumpFor(int milliseconds) override;
-    void processEvents() override;
+    void processEvents(Paints paints) override;
     void runUntilDestroyed(platform::Window& main) override;
     platform::Size screenSize() const override;
     void setVisualStyle(int style) override;

@@ -27,9 +27,9 @@ LRESULT CALLBACK MessageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // Dispatches one queued message; false when the queue is empty.
-bool DispatchOne() {
+bool DispatchOne(UINT only = 0) {
     MSG m;
-    if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE | only)) return false;
     if (m.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(m.wParam));
         return false;
@@ -98,11 +98,14 @@ void W32Ui::pumpFor(int ms) {
     }
 }
 
-void W32Ui::processEvents() {
-    // What is queued now, not what the handlers keep queueing meanwhile.
-    DWORD pending = GetQueueStatus(QS_ALLINPUT);
-    if (!HIWORD(pending)) return;
-    for (int i = 0; i < 10000 && DispatchOne(); ++i) {
+void W32Ui::processEvents(Paints paints) {
+    // What is queued now, not what the handlers keep queueing meanwhile;
+    // a window waiting to be painted counts whether or not it is new.
+    bool paint = paints == Paints::Now;
+    DWORD pending = GetQueueStatus(paint ? QS_ALLINPUT : QS_ALLINPUT & ~QS_PAINT);
+    if (!HIWORD(pending) && !(paint && (LOWORD(pending) & QS_PAINT))) return;
+    UINT only = paint ? 0 : PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
+    for (int i = 0; i < 10000 && DispatchOne(only); ++i) {
     }
 }
 

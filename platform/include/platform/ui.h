@@ -281,8 +281,12 @@ public:
     virtual void sleep(int milliseconds) = 0;
     // Event-pumping pause: window, timer and serial events run inside it.
     virtual void pumpFor(int milliseconds) = 0;
-    // Lets the events that are pending now run once.
-    virtual void processEvents() = 0;
+    // Lets the events that are pending now run once. With Paints::Later,
+    // windows waiting to be painted wait on (for a later call, a repaint()
+    // or the message loop) while input, timers and sent messages still run:
+    // a long loop that lets events run often and paints every so often.
+    enum class Paints { Now, Later };
+    virtual void processEvents(Paints paints = Paints::Now) = 0;
 
     // Runs the message loop until the window has been destroyed.
     virtual void runUntilDestroyed(Window& main) = 0;

@@ -32,6 +32,7 @@ const FormSpec TestForm{
         {"PageB", Kind::TabPage, "Tabs", {4, 26, 170, 70}, "乙"},
         {"OnB", Kind::Label, "PageB", {4, 4, 100, 20}, "乙页"},
         {"Paint", Kind::Canvas, "", {10, 220, 100, 60}, ""},
+        {"Bar", Kind::ProgressBar, "", {120, 220, 200, 16}, ""},
         {"Tick", Kind::Timer, "", {}, ""},
     }};
 
@@ -217,6 +218,33 @@ TEST_F(Controls, TimersRunInPumpingPausesOnly) {
     int stopped = ticks;
     s->ui().pumpFor(100);
     EXPECT_EQ(ticks, stopped);
+}
+
+// A long loop lets events run often and paints every so often: a control
+// waiting to be painted waits through Paints::Later, while a timer that has
+// become due still runs.
+TEST_F(Controls, PaintsCanWaitWhileEventsRun) {
+    HWND bar = ControlWindow(*w, "Bar");
+    s->ui().processEvents();
+    ASSERT_FALSE(GetUpdateRect(bar, nullptr, FALSE));
+    auto& t = w->get<Timer>("Tick");
+    int ticks = 0;
+    t.Elapsed = [&] { ++ticks; };
+    t.setPeriod(20);
+    w->get<ProgressBar>("Bar").setPosition(60);
+    s->ui().sleep(150);
+    s->ui().processEvents(Ui::Paints::Later);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(GetUpdateRect(bar, nullptr, FALSE));
+    s->ui().processEvents(Ui::Paints::Now);
+    EXPECT_FALSE(GetUpdateRect(bar, nullptr, FALSE));
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 60);
+    t.setPeriod(0);
+    // A hidden bar takes its position and stays hidden.
+    w->get<ProgressBar>("Bar").setVisible(false);
+    w->get<ProgressBar>("Bar").setPosition(30);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    EXPECT_EQ(SendMessageW(bar, PBM_GETPOS, 0, 0), 30);
 }
 
 TEST_F(Controls, WindowEvents) {
