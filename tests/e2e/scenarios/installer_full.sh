@@ -51,10 +51,16 @@ next
 page Prepare StartSetupLabel && shot 5_prepare WizardWindow
 next
 
-# The copy is short: the progress page is caught when it can be, and is
-# checked to have been reached by its file label either way.
-if page Progress FileNameLabel; then shot 6_progress WizardWindow; fi
+# The copy is short: the progress page is shot when it is caught, and is
+# checked to have been reached by its file label either way (the label
+# keeps the last file's name).
+for ((i = 0; i < 100; i++)); do
+  if [ "$(drv visible WizardWindow FileNameLabel)" == 1 ]; then note "page Progress"; shot 6_progress WizardWindow; break; fi
+  [ "$(drv text WizardWindow CancelButton)" == "Finish(&F)" ] && break
+  sleep 0.1
+done
 drv wait-text WizardWindow CancelButton "Finish(&F)" 60000 >/dev/null || fail "the setup did not finish"
+expect_text WizardWindow FileNameLabel "C:\\Program Files\\$PRODUCT\\docs\\index.txt"
 page Information SuccessLabel && shot 7_information WizardWindow
 expect_eq "run-after box shown" 1 "$(drv visible WizardWindow RunAfterCheck)"
 expect_eq "run-after box unticked" 0 "$(drv checked WizardWindow RunAfterCheck)"
