@@ -11,6 +11,9 @@ TEST(Text, TrimRemovesAsciiAndIdeographicSpacesOnly) {
     // C4 A1 is one character whose trail byte is A1: never half a blank.
     EXPECT_EQ(TrimBlanks("\xC4\xA1\xA1"), "\xC4\xA1\xA1");
     EXPECT_EQ(TrimBlanks("\xC4\xA1\xA1\xA1"), "\xC4\xA1");
+    // A lead byte at the very end is a character of its own, not a blank.
+    EXPECT_EQ(TrimBlanks(" \xA1"), "\xA1");
+    EXPECT_EQ(TrimBlanks(""), "");
 }
 
 TEST(Text, SplitNeverTakesATrailByteForASeparator) {
@@ -20,6 +23,10 @@ TEST(Text, SplitNeverTakesATrailByteForASeparator) {
     EXPECT_EQ(parts, expected);
     EXPECT_EQ(FindLastCharacter("a\\\x95\\", '\\'), 1u);
     EXPECT_FALSE(EndsWithCharacter("\x95\\", '\\'));
+    EXPECT_EQ(FindFirstCharacter("\x95\\a\\", '\\'), 3u);
+    EXPECT_EQ(SplitCharacters("", '\\'), std::vector<Text>{""});
+    EXPECT_EQ(SplitCharacters("a\\", '\\'), (std::vector<Text>{"a", ""}));
+    EXPECT_EQ(PathParts("\x95\\/b\x95"), (std::vector<Text>{"\x95\\", "b\x95"}));
 }
 
 TEST(Text, DeviceNamesAndNamesWindowsDoesNotKeep) {
@@ -37,4 +44,5 @@ TEST(Text, DeviceNamesAndNamesWindowsDoesNotKeep) {
 TEST(Text, LowerAsciiLeavesDoubleByteCharactersAlone) {
     EXPECT_EQ(LowerAscii("App.LNK"), "app.lnk");
     EXPECT_EQ(LowerAscii("\x81\x41"), "\x81\x41");
+    EXPECT_EQ(LowerAscii("A\x81"), "a\x81");
 }

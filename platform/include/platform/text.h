@@ -26,50 +26,60 @@ inline std::vector<size_t> CharacterStarts(const Text& t) {
     return starts;
 }
 
+// The bytes of the character that starts at byte i (1 or 2).
+inline size_t CharacterLength(const Text& t, size_t i) {
+    return (IsLeadByte(static_cast<unsigned char>(t[i])) && i + 1 < t.size()) ? 2 : 1;
+}
+
+// Whether the character at byte i, of len bytes, is the single byte c.
+inline bool IsCharacter(const Text& t, size_t i, size_t len, char c) { return len == 1 && t[i] == c; }
+
 // Removes ASCII spaces and ideographic spaces (A1 A1) at both ends.
 inline Text TrimBlanks(const Text& t) {
-    std::vector<size_t> s = CharacterStarts(t);
-    size_t first = 0, last = s.size() - 1;  // character indexes [first, last)
-    auto isBlank = [&](size_t ci) {
-        size_t a = s[ci], len = s[ci + 1] - a;
-        if (len == 1) return t[a] == ' ';
-        return len == 2 && static_cast<unsigned char>(t[a]) == 0xA1 &&
-               static_cast<unsigned char>(t[a + 1]) == 0xA1;
-    };
-    while (first < last && isBlank(first)) ++first;
-    while (last > first && isBlank(last - 1)) --last;
-    return t.substr(s[first], s[last] - s[first]);
+    size_t first = Text::npos, end = 0;  // the first and past the last other character
+    for (size_t i = 0, len; i < t.size(); i += len) {
+        len = CharacterLength(t, i);
+        bool blank = len == 1 ? t[i] == ' '
+                              : static_cast<unsigned char>(t[i]) == 0xA1 &&
+                                    static_cast<unsigned char>(t[i + 1]) == 0xA1;
+        if (blank) continue;
+        if (first == Text::npos) first = i;
+        end = i + len;
+    }
+    return first == Text::npos ? Text() : t.substr(first, end - first);
 }
 
 // Splits at every single-byte separator that is a character of its own
 // (a GBK trail byte may equal '\\' and is never taken for one).
 inline std::vector<Text> SplitCharacters(const Text& t, char sep) {
-    std::vector<Text> parts(1);
-    std::vector<size_t> s = CharacterStarts(t);
-    for (size_t ci = 0; ci + 1 < s.size(); ++ci) {
-        size_t a = s[ci], len = s[ci + 1] - a;
-        if (len == 1 && t[a] == sep)
-            parts.emplace_back();
-        else
-            parts.back().append(t, a, len);
+    std::vector<Text> parts;
+    size_t from = 0;
+    for (size_t i = 0, len; i < t.size(); i += len) {
+        len = CharacterLength(t, i);
+        if (!IsCharacter(t, i, len, sep)) continue;
+        parts.emplace_back(t, from, i - from);
+        from = i + 1;
     }
+    parts.emplace_back(t, from, t.size() - from);
     return parts;
 }
 
 // Byte offset of the last character equal to sep, or npos.
 inline size_t FindLastCharacter(const Text& t, char sep) {
-    std::vector<size_t> s = CharacterStarts(t);
     size_t found = Text::npos;
-    for (size_t ci = 0; ci + 1 < s.size(); ++ci)
-        if (s[ci + 1] - s[ci] == 1 && t[s[ci]] == sep) found = s[ci];
+    for (size_t i = 0, len; i < t.size(); i += len) {
+        len = CharacterLength(t, i);
+        if (IsCharacter(t, i, len, sep)) found = i;
+    }
     return found;
 }
 
 // Byte offset of the first character equal to sep, or npos.
 inline size_t FindFirstCharacter(const Text& t, char sep) {
-    std::vector<size_t> s = CharacterStarts(t);
-    for (size_t ci = 0; ci + 1 < s.size(); ++ci)
-        if (s[ci + 1] - s[ci] == 1 && t[s[ci]] == sep) return s[ci];
+    for (size_t i = 0, len; i < t.size(); i += len) {
+        len = CharacterLength(t, i);
+        if (IsCharacter(t, i, len, sep)) return i;
+    }
     return Text::npos;
 }
 
@@ -109,18 +119,24 @@ inline bool IsFullyQualified(const Text& path) {
 // ASCII letters in lower case; double-byte characters stay as they are.
 inline Text LowerAscii(const Text& t) {
     Text out = t;
-    std::vector<size_t> s = CharacterStarts(t);
-    for (size_t ci = 0; ci + 1 < s.size(); ++ci)
-        if (s[ci + 1] - s[ci] == 1 && out[s[ci]] >= 'A' && out[s[ci]] <= 'Z')
-            out[s[ci]] = static_cast<char>(out[s[ci]] - 'A' + 'a');
+    for (size_t i = 0, len; i < t.size(); i += len) {
+        len = CharacterLength(t, i);
+        if (len == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+    }
     return out;
 }
 
 // The parts of a path: Windows takes "\\" and "/" alike for a separator.
 inline std::vector<Text> PathParts(const Text& path) {
     std::vector<Text> parts;
-    for (const Text& part : SplitCharacters(path, '\\'))
-        for (const Text& piece : SplitCharacters(part, '/')) parts.push_back(piece);
+    size_t from = 0;
+    for (size_t i = 0, len; i < path.size(); i += len) {
+        len = CharacterLength(path, i);
+        if (!IsCharacter(path, i, len, '\\') && !IsCharacter(path, i, len, '/')) continue;
+        parts.emplace_back(path, from, i - from);
+        from = i + 1;
+    }
+    parts.emplace_back(path, from, path.size() - from);
     return parts;
 }
 
