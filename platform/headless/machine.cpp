@@ -50,6 +50,18 @@ std::string Machine::hostPath(const Text& windowsPath) const {
     return programHostPath(windowsPath);
 }
 
+namespace {
+// The entry of exactly that name; else, unless exactly, the first in
+// another case; else none (end).
+template <class Entries>
+auto FindEntry(Entries& entries, const std::string& name, bool exactly) {
+    auto [first, last] = entries.equal_range(platform::LowerAscii(name));
+    for (auto it = first; it != last; ++it)
+        if (it->second == name) return it;
+    return exactly || first == last ? entries.end() : first;
+}
+}  // namespace
+
 // Lists a host folder the first time it is looked in; null when it cannot
 // be listed (missing, or a file).
 const Machine::FolderEntries* Machine::entriesOf(const std::string& folder) const {
@@ -87,18 +99,9 @@ std::string Machine::programHostPath(const Text& windowsPath) const {
     bool exists = true;
     for (const Text& part : clean) {
         const FolderEntries* entries = exists ? entriesOf(host) : nullptr;
-        std::string name = part;
-        exists = false;
-        if (entries) {
-            // The entry of exactly that name, or else the first in another case.
-            auto [first, last] = entries->equal_range(platform::LowerAscii(part));
-            for (auto it = first; it != last; ++it)
-                if (!exists || it->second == part) {
-                    name = it->second;
-                    exists = true;
-                }
-        }
-        host += "/" + name;
+        auto found = entries ? FindEntry(*entries, part, false) : FolderEntries::const_iterator();
+        exists = entries && found != entries->end();
+        host += "/" + (exists ? found->second : part);
     }
     return host;
 }
@@ -113,12 +116,8 @@ std::pair<std::string, std::string> FolderAndName(const std::string& host) {
 void Machine::madeOnHost(const std::string& host, bool emptyFolder) {
     auto [folder, name] = FolderAndName(host);
     auto it = known_.find(folder);
-    if (it != known_.end()) {
-        auto [first, last] = it->second.equal_range(platform::LowerAscii(name));
-        bool listed = false;
-        for (auto e = first; e != last && !listed; ++e) listed = e->second == name;
-        if (!listed) it->second.emplace(platform::LowerAscii(name), name);
-    }
+    if (it != known_.end() && FindEntry(it->second, name, true) == it->second.end())
+        it->second.emplace(platform::LowerAscii(name), name);
     if (emptyFolder) known_[host];
 }
 
@@ -126,17 +125,14 @@ void Machine::goneFromHost(const std::string& host) {
     auto [folder, name] = FolderAndName(host);
     auto it = known_.find(folder);
     if (it != known_.end()) {
-        auto [first, last] = it->second.equal_range(platform::LowerAscii(name));
-        for (auto e = first; e != last; ++e)
-            if (e->second == name) {
-                it->second.erase(e);
-                break;
-            }
+        auto entry = FindEntry(it->second, name, true);
+        if (entry != it->second.end()) it->second.erase(entry);
     }
     known_.erase(host);
 }
 
-// These may make several folders at once: what was remembered is forgotten.
+// These may make several folders at once: through hostPath() they forget
+// what was remembered, and the folders are listed afresh when next looked in.
 void Machine::makeFolders(const Text& path) { fs::create_directories(hostPath(path)); }
 
 void Machine::writeFile(const Text& path, const std::string& bytes) {
@@ -144,7 +140,6 @@ void Machine::writeFile(const Text& path, const std::string& bytes) {
     fs::create_directories(fs::path(host).parent_path());
     std::ofstream out(host, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    known_.clear();
 }
 
 std::optional<std::string> Machine::readFile(const Text& path) const {

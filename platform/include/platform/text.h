@@ -49,19 +49,26 @@ inline Text TrimBlanks(const Text& t) {
     return first == Text::npos ? Text() : t.substr(first, end - first);
 }
 
-// Splits at every single-byte separator that is a character of its own
-// (a GBK trail byte may equal '\\' and is never taken for one).
-inline std::vector<Text> SplitCharacters(const Text& t, char sep) {
+// Splits at every single-byte character for which isSeparator answers true;
+// a GBK trail byte is never taken for one.
+template <class IsSeparator>
+std::vector<Text> SplitWhere(const Text& t, IsSeparator isSeparator) {
     std::vector<Text> parts;
     size_t from = 0;
     for (size_t i = 0, len; i < t.size(); i += len) {
         len = CharacterLength(t, i);
-        if (!IsCharacter(t, i, len, sep)) continue;
+        if (len != 1 || !isSeparator(t[i])) continue;
         parts.emplace_back(t, from, i - from);
         from = i + 1;
     }
     parts.emplace_back(t, from, t.size() - from);
     return parts;
+}
+
+// Splits at every single-byte separator that is a character of its own
+// (a GBK trail byte may equal '\\' and is never taken for one).
+inline std::vector<Text> SplitCharacters(const Text& t, char sep) {
+    return SplitWhere(t, [sep](char c) { return c == sep; });
 }
 
 // Byte offset of the last character equal to sep, or npos.
@@ -128,16 +135,7 @@ inline Text LowerAscii(const Text& t) {
 
 // The parts of a path: Windows takes "\\" and "/" alike for a separator.
 inline std::vector<Text> PathParts(const Text& path) {
-    std::vector<Text> parts;
-    size_t from = 0;
-    for (size_t i = 0, len; i < path.size(); i += len) {
-        len = CharacterLength(path, i);
-        if (!IsCharacter(path, i, len, '\\') && !IsCharacter(path, i, len, '/')) continue;
-        parts.emplace_back(path, from, i - from);
-        from = i + 1;
-    }
-    parts.emplace_back(path, from, path.size() - from);
-    return parts;
+    return SplitWhere(path, [](char c) { return c == '\\' || c == '/'; });
 }
 
 // A name Windows opens as a device in whatever folder it stands: CON, PRN,
