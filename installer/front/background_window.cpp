@@ -1,6 +1,7 @@
 // Start-up: the command line, the package, the full-screen background
 // window and the end of the program.
 #include "installer_main.h"
+#include "package_checking.h"
 #include "wizard.h"
 
 namespace installer {
@@ -19,6 +20,7 @@ const FormSpec BackgroundForm = {
             {.name = "BackgroundLabel", .kind = Kind::Label, .place = {0, 0, 800, 600}},
             {.name = "PromoPicture", .kind = Kind::PictureBox, .flags = Hidden},
             {.name = "PromoCanvas", .kind = Kind::Canvas, .flags = Hidden},
+            {.name = "CheckLabel", .kind = Kind::Label, .flags = Hidden | AlignCenter},
         },
 };
 
@@ -28,11 +30,13 @@ struct Background {
         : window(w),
           BackgroundLabel(w.get<Label>("BackgroundLabel")),
           PromoPicture(w.get<PictureBox>("PromoPicture")),
-          PromoCanvas(w.get<Canvas>("PromoCanvas")) {}
+          PromoCanvas(w.get<Canvas>("PromoCanvas")),
+          CheckLabel(w.get<Label>("CheckLabel")) {}
     Window& window;
     Label& BackgroundLabel;
     PictureBox& PromoPicture;
     Canvas& PromoCanvas;
+    Label& CheckLabel;  // the package check's progress, while it takes long
 };
 
 // The running installer: its state and its windows.
@@ -106,6 +110,7 @@ void BackgroundCreated(Front& front) {
     }
 
     DressBackground(front, look);
+    CheckPackageBeforeWizard(app, bg, front.background.CheckLabel);
     if (look.WizardOnly) {
         front.wizard = OpenWizard(app, bg, true);
     } else {

@@ -230,7 +230,9 @@ HFile::~HFile() {
 
 size_t HFile::read(void* buffer, size_t n) {
     size_t got = std::fread(buffer, 1, n, f_);
-    owner_.machine().bytesRead += got;
+    Machine& m = owner_.machine();
+    m.bytesRead += got;
+    m.nowMicros += static_cast<int64_t>(got) * m.readMicrosPerMiB / (int64_t(1) << 20);
     return got;
 }
 

@@ -236,6 +236,13 @@ struct BrokenPackage : Copying {
         startBytes(bytes);
         install("D:\\Apps\\Demo");
     }
+    // A package that was whole at start-up and is cut before the copying:
+    // the payload walk meets the cut itself.
+    void installCutAfterStart(const std::string& whole, size_t keep) {
+        startBytes(whole);
+        machine.writeFile(PackagePath, whole.substr(0, keep));
+        install("D:\\Apps\\Demo");
+    }
 };
 
 TEST_F(BrokenPackage, DamagedPayloadIsRefusedBeforeAnyRecordIsMade) {
@@ -259,7 +266,7 @@ TEST_F(BrokenPackage, DamagedPayloadIsRefusedBeforeAnyRecordIsMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        installBytes(full.substr(0, c.keep));
+        installCutAfterStart(full, c.keep);
         expectFatal("数据文件“C:\\Work\\setup.pkg”已损坏或不完整!");
         EXPECT_FALSE(regCalled());
         EXPECT_FALSE(machine.fileExists("D:\\Apps\\Demo\\uninstall.ini"));
@@ -343,9 +350,8 @@ TEST_F(BrokenPackage, ContentsAroundTheReadBlockComeOutWhole) {
     EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\t\\small"), "abc");
 
     SetUp();
-    std::string cut = p.bytes();
-    cut.resize(cut.size() - 70000);  // inside the tree's big file
-    installBytes(cut);
+    std::string whole = p.bytes();
+    installCutAfterStart(whole, whole.size() - 70000);  // inside the tree's big file
     expectFatal("数据文件“C:\\Work\\setup.pkg”已损坏或不完整!");
 }
 

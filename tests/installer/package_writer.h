@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 namespace testpkg {
 
 inline std::string Int32(int32_t v) {
@@ -106,7 +108,26 @@ struct Package {
     }
 
     std::string bytes() const { return descriptive() + payload(); }
+    // The same bytes followed by the check trailer that covers them.
+    std::string sealed() const;
 };
+
+inline std::string Int64(int64_t v) { return Int32(static_cast<int32_t>(v)) + Int32(static_cast<int32_t>(v >> 32)); }
+
+// The check trailer for bytes: "BSPKCRC" and 0x1A, version 1, the length
+// covered (64 bits) and the CRC-32 of the covered bytes. version and
+// covered stand in for the true values when given.
+inline std::string Trailer(const std::string& bytes, std::optional<int64_t> covered = std::nullopt,
+                           int32_t version = 1) {
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+    return std::string("BSPKCRC\x1A", 8) + Int32(version) +
+           Int64(covered ? *covered : static_cast<int64_t>(bytes.size())) + Int32(static_cast<int32_t>(crc));
+}
+
+inline std::string Package::sealed() const {
+    std::string b = bytes();
+    return b + Trailer(b);
+}
 
 // A 24-bit bitmap of the given size (header only; the pixels are zeros).
 inline std::string Bitmap(int width, int height) {

@@ -1,8 +1,7 @@
 // A package cut at every offset where one of its values, lengths or zero
-// terminators begins or ends: the start-up refuses what has no header, the
-// wizard opens for everything else, and an installation from a cut payload
-// ends with the damaged-package message after writing only files of the
-// package into the installation folder.
+// terminators begins or ends: the start-up refuses what has no header with
+// its message, and everything else with the damaged-package message, before
+// the wizard opens and before anything is written.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -59,17 +58,12 @@ TEST(PackageTruncation, EveryFieldBoundary) {
                 EXPECT_EQ(o.boxes, std::vector<std::string>{BadHeader});
                 continue;
             }
-            EXPECT_TRUE(o.wizardOpened);
-            ASSERT_FALSE(o.finished);
-            ASSERT_EQ(o.boxes.size(), 1u);
-            if (cut >= payloadOffset) {
-                // The descriptive part is whole: the walk meets the cut.
-                EXPECT_EQ(o.boxes[0], Damaged);
-                for (const std::string& f : o.changed)
-                    EXPECT_TRUE(wholeFiles.count(f)) << f << " is not a file of the whole install";
-            } else {
-                EXPECT_TRUE(KnownFatal(o.boxes[0])) << o.boxes[0];
-            }
+            // The start-up check finds every cut before the wizard opens
+            // and before anything is written.
+            EXPECT_FALSE(o.wizardOpened);
+            EXPECT_FALSE(o.finished);
+            EXPECT_EQ(o.boxes, std::vector<std::string>{Damaged});
+            EXPECT_EQ(o.changed, std::vector<std::string>{});
         }
     }
 }

@@ -116,6 +116,9 @@ public:
     // Bytes the programs have read from files so far: a test can see that
     // a file is not read whole.
     uint64_t bytesRead = 0;
+    // The disk's time to read: the clock moves on by this much for every
+    // MiB the programs read (0: reading takes no time).
+    int64_t readMicrosPerMiB = 0;
     // Paths held open by another program (no sharing).
     std::set<std::string> lockedHostPaths;
     void lock(const Text& path) { lockedHostPaths.insert(hostPath(path)); }

@@ -1,0 +1,192 @@
+#include "package_check.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "formats/package_layout.h"
+#include "formats/package_trailer.h"
+
+namespace installer {
+
+namespace {
+
+namespace trailer = formats::package::trailer;
+using formats::package::EntryKindFolder;
+
+// Follows the payload's counts and lengths through its bytes, as the
+// payload walk will read them, to find where the folder tree ends.
+class PayloadExtent {
+public:
+    // The next bytes of the payload, in order.
+    void feed(const unsigned char* p, size_t n) {
+        while (n > 0 && next_ != Next::Ended && next_ != Next::Unknown) {
+            if (skip_ > 0) {
+                size_t s = static_cast<size_t>(std::min<int64_t>(skip_, static_cast<int64_t>(n)));
+                skip_ -= static_cast<int64_t>(s);
+                consumed_ += static_cast<int64_t>(s);
+                p += s;
+                n -= s;
+                continue;
+            }
+            number_ |= static_cast<uint32_t>(*p++) << (8 * have_);
+            --n;
+            ++consumed_;
+            if (++have_ < 4) continue;
+            int32_t v = static_cast<int32_t>(number_);
+            number_ = 0;
+            have_ = 0;
+            take(v);
+        }
+    }
+    bool ended() const { return next_ == Next::Ended; }
+    // A length no package builder writes: where the payload ends is not
+    // known, and the payload walk refuses the package when it gets there.
+    bool unknown() const { return next_ == Next::Unknown; }
+    // The payload's length, once it has ended.
+    int64_t length() const { return end_; }
+
+private:
+    enum class Next {
+        FileCount, FileKind, FileNameLength, FileParamLength, FileSize,
+        EntryCount, EntryParent, EntryKind, EntryNameLength, EntryDataLength,
+        Ended, Unknown,
+    };
+
+    void run(int32_t n, Next then) {
+        if (n < 0) {
+            next_ = Next::Unknown;
+            return;
+        }
+        skip_ = n;
+        next_ = then;
+    }
+    void recordDone(Next more, Next after) {
+        --left_;
+        next_ = left_ > 0 ? more : after;
+        if (next_ == Next::Ended) end_ = consumed_ + skip_;
+    }
+    void counted(int32_t count, Next first, Next none) {
+        left_ = count;
+        next_ = count > 0 ? first : none;
+        if (next_ == Next::Ended) end_ = consumed_;
+    }
+
+    void take(int32_t v) {
+        switch (next_) {
+            case Next::FileCount: return counted(v, Next::FileKind, Next::EntryCount);
+            case Next::FileKind: next_ = Next::FileNameLength; return;
+            case Next::FileNameLength: return run(v, Next::FileParamLength);
+            case Next::FileParamLength: return run(v, Next::FileSize);
+            case Next::FileSize:
+                // A negative size stores no content.
+                skip_ = std::max<int32_t>(v, 0);
+                return recordDone(Next::FileKind, Next::EntryCount);
+            case Next::EntryCount: return counted(v, Next::EntryParent, Next::Ended);
+            case Next::EntryParent: next_ = Next::EntryKind; return;
+            case Next::EntryKind:
+                entryKind_ = v;
+                next_ = Next::EntryNameLength;
+                return;
+            case Next::EntryNameLength:
+                run(v, Next::EntryDataLength);
+                if (next_ != Next::Unknown && entryKind_ == EntryKindFolder)
+                    recordDone(Next::EntryParent, Next::Ended);
+                return;
+            case Next::EntryDataLength:
+                run(v, Next::EntryDataLength);
+                if (next_ != Next::Unknown) recordDone(Next::EntryParent, Next::Ended);
+                return;
+            case Next::Ended:
+            case Next::Unknown: return;
+        }
+    }
+
+    Next next_ = Next::FileCount;
+    int32_t left_ = 0;
+    int32_t entryKind_ = 0;
+    int64_t skip_ = 0;
+    uint32_t number_ = 0;
+    int have_ = 0;
+    int64_t consumed_ = 0;
+    int64_t end_ = 0;
+};
+
+// Reads up to n bytes at the position; fewer only at the end of the file.
+size_t ReadFull(platform::File& f, unsigned char* into, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        size_t r = f.read(into + got, n - got);
+        if (r == 0) break;
+        got += r;
+    }
+    return got;
+}
+
+constexpr size_t BlockSize = size_t(1) << 20;
+
+}  // namespace
+
+PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset,
+                          const std::function<void(int64_t, int64_t)>& progress) {
+    PackageCheck result;
+    const int64_t size = f.size();
+
+    // The last bytes: a trailer, or the start of one cut short.
+    unsigned char tail[trailer::Size] = {};
+    const size_t tailLength = static_cast<size_t>(std::min<int64_t>(size, trailer::Size));
+    if (!f.seek(size - static_cast<int64_t>(tailLength)) || ReadFull(f, tail, tailLength) != tailLength) {
+        result.damaged = true;
+        return result;
+    }
+    std::optional<trailer::Trailer> found;
+    if (tailLength == trailer::Size) found = trailer::Decode(tail);
+    result.trailer = found.has_value();
+    int64_t covered = size;
+    if (found) {
+        covered = size - static_cast<int64_t>(trailer::Size);
+        if (found->version != trailer::Version || found->coveredLength != covered) {
+            result.damaged = true;
+            return result;
+        }
+    }
+
+    PayloadExtent payload;
+    uint32_t digest = trailer::Start;
+    std::vector<unsigned char> block(BlockSize);
+    int64_t at = 0;
+    if (!f.seek(0)) {
+        result.damaged = true;
+        return result;
+    }
+    while (at < size) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(size - at, static_cast<int64_t>(block.size())));
+        size_t got = ReadFull(f, block.data(), want);
+        if (got == 0) break;
+        if (found && at < covered)
+            digest = trailer::Continue(digest, block.data(),
+                                       static_cast<size_t>(std::min<int64_t>(covered - at, static_cast<int64_t>(got))));
+        int64_t from = std::max<int64_t>(payloadOffset - at, 0);
+        if (from < static_cast<int64_t>(got))
+            payload.feed(block.data() + from, got - static_cast<size_t>(from));
+        at += static_cast<int64_t>(got);
+        if (progress) progress(at, size);
+    }
+
+    if (at != size) result.damaged = true;  // the file got shorter while it was read
+    if (found && digest != found->digest) result.damaged = true;
+    if (!payload.ended() && !payload.unknown()) result.damaged = true;  // the file ends inside the payload
+    if (payload.ended()) {
+        int64_t end = payloadOffset + payload.length();
+        if (end > covered) result.damaged = true;
+        // No trailer at the end, but the bytes after the folder tree are
+        // the start of one: the package was cut inside its trailer.
+        int64_t after = size - end;
+        if (!found && after > 0 && after < static_cast<int64_t>(trailer::Size) &&
+            trailer::StartsCutTrailer(tail + tailLength - after, static_cast<size_t>(after)))
+            result.damaged = true;
+    }
+    return result;
+}
+
+}  // namespace installer

@@ -1,0 +1,23 @@
+// The check of the whole package at start-up, before anything is written:
+// the payload's counts and lengths must fit the file, and a check trailer,
+// when the package ends with one, must cover the file and match its bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/files.h"
+
+namespace installer {
+
+struct PackageCheck {
+    bool trailer = false;  // the package ends with a check trailer
+    bool damaged = false;  // the package cannot be installed as it is
+};
+
+// Reads the file once from its start, in large blocks. progress is told the
+// bytes read so far and the file's size after each block.
+PackageCheck CheckPackage(platform::File& package, int64_t payloadOffset,
+                          const std::function<void(int64_t done, int64_t total)>& progress = {});
+
+}  // namespace installer
