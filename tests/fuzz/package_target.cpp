@@ -17,6 +17,7 @@
 #include "headless/controls.h"
 #include "headless/session.h"
 #include "package_reach.h"
+#include "package_seal.h"
 #include "uninstall_main.h"
 
 PackageReach& PackageTargetReach() {
@@ -121,7 +122,9 @@ extern "C" void FuzzTargetReport() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     current = InputReach{};
     headless::Machine machine;
-    machine.writeFile("C:\\Work\\setup.pkg", std::string(reinterpret_cast<const char*>(data), size));
+    std::string package(reinterpret_cast<const char*>(data), size);
+    fuzzseal::CloseSeal(package);
+    machine.writeFile("C:\\Work\\setup.pkg", package);
     machine.writeFile("C:\\Work\\uninstall.exe", "MZ uninstaller");
     machine.writeFile(BesidePackage, "a file beside the package");
     machine.writeFile(SystemFile, "[fonts]\r\n");
