@@ -1,6 +1,7 @@
-# A full installation of a package built here from the sample manifest, page
-# by page with a screenshot of each, then the installed files, uninstall.ini,
-# the shortcuts in the Programs folder and the system's uninstall entry; then
+# A full installation of a package built here from the sample manifest (with
+# its check trailer, which the installer checks at start-up), page by page
+# with a screenshot of each, then the installed files, uninstall.ini, the
+# shortcuts in the Programs folder and the system's uninstall entry; then
 # uninstall.exe takes it all away again.
 source "$E2E_DIR/installer/installer.sh"
 SAMPLE_DIR=$ROOT/companions/pkgbuild/sample
@@ -15,6 +16,7 @@ cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
 cp "$UNINSTALL" "$SRC/"
 make_package "$SAMPLE_DIR/demo.manifest" "$SRC/demo.pkg" || finish
 "$PKGBUILD" dump "$SRC/demo.pkg" >"$SCENARIO_ART/package-dump.txt" 2>&1
+"$PKGBUILD" verify "$SRC/demo.pkg" >>"$SCENARIO_ART/pkgbuild.log" 2>&1 || fail "the sample package's trailer does not match it"
 
 next() { must drv click WizardWindow NextButton; }
 

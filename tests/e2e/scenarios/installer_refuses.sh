@@ -1,7 +1,9 @@
 # The installer refuses what it cannot use: a package with a wrong magic
-# number, one of a later format, one cut short inside its 8-byte header, and
-# a missing package. Each time
-# only the error box shows, no wizard opens, and OK ends the program.
+# number, one of a later format, one cut short inside its 8-byte header, a
+# missing package, and a package with one flipped bit in a stored file's
+# content, which its check trailer gives away. Each time only the error box
+# shows, no wizard opens, and OK ends the program; the damaged package writes
+# nothing and is kept.
 INSTALLER=$BUILD/installer/installer.exe
 [ -f "$INSTALLER" ] || skip "installer.exe is not built"
 
@@ -15,6 +17,16 @@ printf '\xff' | dd of="$SRC/magic.pkg" bs=1 seek=0 conv=notrunc status=none
 cp "$SRC/good.pkg" "$SRC/version5.pkg"
 printf '\x05' | dd of="$SRC/version5.pkg" bs=1 seek=4 conv=notrunc status=none
 head -c 6 "$SRC/good.pkg" >"$SRC/short.pkg"
+# One bit of demo.ini's content (a stored file) flipped.
+cp "$SRC/good.pkg" "$SRC/flipped.pkg"
+python3 - "$SRC/flipped.pkg" <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], 'rb').read())
+at = b.index(b'settings of the demo product') + 3
+b[at] ^= 0x04
+open(sys.argv[1], 'wb').write(b)
+PY
+cp "$SRC/flipped.pkg" "$SRC/flipped.copy"
 
 refused() {  # package, expected text, screenshot name
   APP_CWD=$SRC app_start "$INSTALLER" "$1"
@@ -31,6 +43,12 @@ refused magic.pkg "读取或解析数据文件失败!" damaged_package
 refused version5.pkg "读取或解析数据文件失败!" ""
 refused short.pkg "读取或解析数据文件失败!" ""
 refused missing.pkg "数据文件名不存在!" ""
+refused flipped.pkg "数据文件“flipped.pkg”已损坏或不完整!" flipped_content
+cmp -s "$SRC/flipped.pkg" "$SRC/flipped.copy" || fail "the damaged package was not kept as it was"
+written=$(find "$(drive_c)" -iname '*Demo Scale Suite*' 2>/dev/null)
+[ -z "$written" ] || fail "the damaged package wrote: $written"
+app_reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | grep -qi 'Demo Scale Suite' &&
+  fail "the damaged package made an uninstall entry"
 
 # The good package opens the wizard: the refusals above came from the damage.
 APP_CWD=$SRC app_start "$INSTALLER" good.pkg
