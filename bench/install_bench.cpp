@@ -1,6 +1,7 @@
 // Install throughput of the installer logic on the headless platform.
 //
-//   install_bench build FOLDER PACKAGE   writes a package of FOLDER's files
+//   install_bench build FOLDER PACKAGE   writes a package of FOLDER's files,
+//                                        with its check trailer, as pkgbuild does
 //   install_bench install PACKAGE KEEP   installs PACKAGE through the wizard
 //                                        and moves the result to KEEP
 //
@@ -18,6 +19,7 @@
 #include "core/installer.h"
 #include "front/installer_main.h"
 #include "headless/session.h"
+#include "trailer.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -29,7 +31,7 @@ int Build(const std::string& folder, const std::string& out) {
     pkgbuild::Package p = PackageFromFolder(folder);
     std::string problem = pkgbuild::PackageProblem(p);
     if (!problem.empty()) throw std::runtime_error(problem);
-    std::string bytes = pkgbuild::WritePackage(p);
+    std::string bytes = pkgbuild::WithTrailer(pkgbuild::WritePackage(p));
     std::ofstream f(out, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!f.flush()) throw std::runtime_error("cannot write " + out);
