@@ -126,6 +126,7 @@ TEST_F(PackageCheck, SoundPackagesInstallWithOrWithoutTrailer) {
     expectInstalled(p.bytes());
     // Bytes after the folder tree that are no trailer are ignored, as ever.
     expectInstalled(p.bytes() + "not a trailer, and longer than one");
+    expectInstalled(p.bytes() + "xy");
 }
 
 TEST_F(PackageCheck, LongCheckShowsItsProgressOnTheBackground) {
