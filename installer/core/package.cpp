@@ -156,39 +156,52 @@ Slot Where(PackageInfo& p, StartupLook& l, Field f) {
 }
 
 // Reads one value into its slot; a value that cannot be read leaves the
-// slot as it was.
-void ReadInto(File& f, Encoding encoding, Slot slot) {
-    std::visit(
+// slot as it was and answers false.
+bool ReadInto(File& f, Encoding encoding, Slot slot) {
+    return std::visit(
         [&](auto* to) {
             using T = std::remove_pointer_t<decltype(to)>;
             if constexpr (std::is_same_v<T, int32_t>) {
-                if (auto v = ReadInt32(f)) *to = *v;
+                auto v = ReadInt32(f);
+                if (v) *to = *v;
+                return v.has_value();
             } else if constexpr (std::is_same_v<T, bool>) {
-                if (auto v = ReadBool(f)) *to = *v;
+                auto v = ReadBool(f);
+                if (v) *to = *v;
+                return v.has_value();
             } else {
                 auto v = encoding == Encoding::CountedText ? ReadCountedText(f) : ReadByteBlock(f);
                 if (v) *to = *v;
+                return v.has_value();
             }
         },
         slot);
 }
 
-void ReadMenuEntries(File& f, PackageInfo& info) {
-    int32_t m = ReadInt32(f).value_or(0);
+// Answers whether every value of the entries could be read.
+bool ReadMenuEntries(File& f, PackageInfo& info) {
+    auto count = ReadInt32(f);
+    if (!count) return false;
+    int32_t m = *count;
     // A complete entry takes at least 6 bytes; entries the file cannot
     // hold at all would only be empty, so a huge count in a short file
     // does not reserve memory for them.
     int64_t room = Remaining(f) / 6 + 1;
-    if (m > room) m = static_cast<int32_t>(room);
-    if (m <= 0) return;
+    bool whole = true;
+    if (m > room) {
+        m = static_cast<int32_t>(room);
+        whole = false;
+    }
+    if (m <= 0) return whole;
     info.MenuEntryLink.assign(static_cast<size_t>(m), Text());
     info.MenuEntryTarget.assign(static_cast<size_t>(m), Text());
     info.MenuEntryKind.assign(static_cast<size_t>(m), 0);
     for (size_t i = 0; i < static_cast<size_t>(m); ++i) {
-        if (auto v = ReadZeroText(f)) info.MenuEntryLink[i] = *v;
-        if (auto v = ReadZeroText(f)) info.MenuEntryTarget[i] = *v;
-        if (auto v = ReadInt32(f)) info.MenuEntryKind[i] = *v;
+        if (auto v = ReadZeroText(f)) info.MenuEntryLink[i] = *v; else whole = false;
+        if (auto v = ReadZeroText(f)) info.MenuEntryTarget[i] = *v; else whole = false;
+        if (auto v = ReadInt32(f)) info.MenuEntryKind[i] = *v; else whole = false;
     }
+    return whole;
 }
 
 }  // namespace
@@ -209,17 +222,19 @@ LoadResult LoadPackage(platform::Files& files, const Text& path, PackageInfo& in
 
     // Every later field keeps its initial value when it cannot be read.
     StartupLook look;
+    bool whole = true;
     for (const formats::package::FieldEntry& entry : formats::package::DescriptivePart) {
         if (!entry.carriedBy(info.FormatVersion)) continue;
-        if (entry.field == Field::MenuEntries)
-            ReadMenuEntries(*f, info);
-        else
-            ReadInto(*f, entry.encoding, Where(info, look, entry.field));
+        bool read = entry.field == Field::MenuEntries
+                        ? ReadMenuEntries(*f, info)
+                        : ReadInto(*f, entry.encoding, Where(info, look, entry.field));
+        whole = whole && read;
         if (entry.field == Field::VisualStyle && afterVisualStyle) afterVisualStyle(look);
     }
     info.ProductName = platform::TrimBlanks(info.ProductName);
     info.DefaultFolder = platform::TrimBlanks(info.DefaultFolder);
     info.PayloadOffset = f->position();
+    info.DescriptiveWhole = whole;
     if (lookOut) *lookOut = look;
     return LoadResult::Loaded;
 }

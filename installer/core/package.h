@@ -40,6 +40,9 @@ struct PackageInfo {
     bool DesktopShortcutOn = false;
     bool RunAfterOn = false;
     int64_t PayloadOffset = 0;
+    // Every field of the descriptive part could be read. A package cut
+    // short there still opens the wizard with what was read.
+    bool DescriptiveWhole = false;
 };
 
 // The fields that only dress the background window at start-up.

@@ -127,7 +127,7 @@ constexpr size_t BlockSize = size_t(1) << 20;
 
 }  // namespace
 
-PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset,
+PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset, bool descriptiveWhole,
                           const std::function<void(int64_t, int64_t)>& progress) {
     PackageCheck result;
     const int64_t size = f.size();
@@ -175,6 +175,9 @@ PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset,
 
     if (at != size) result.damaged = true;  // the file got shorter while it was read
     if (found && digest != found->digest) result.damaged = true;
+    // Without a trailer, where the payload lies is known only when the
+    // descriptive part before it was whole.
+    if (!found && !descriptiveWhole) return result;
     if (!payload.ended() && !payload.unknown()) result.damaged = true;  // the file ends inside the payload
     if (payload.ended()) {
         int64_t end = payloadOffset + payload.length();

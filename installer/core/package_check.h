@@ -1,6 +1,8 @@
 // The check of the whole package at start-up, before anything is written:
-// the payload's counts and lengths must fit the file, and a check trailer,
-// when the package ends with one, must cover the file and match its bytes.
+// a check trailer, when the package ends with one, must cover the file and
+// match its bytes, and the payload's counts and lengths must fit the file.
+// A package without a trailer whose descriptive part was cut short is left
+// to the wizard and the payload walk, as such a package always was.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +19,7 @@ struct PackageCheck {
 
 // Reads the file once from its start, in large blocks. progress is told the
 // bytes read so far and the file's size after each block.
-PackageCheck CheckPackage(platform::File& package, int64_t payloadOffset,
+PackageCheck CheckPackage(platform::File& package, int64_t payloadOffset, bool descriptiveWhole,
                           const std::function<void(int64_t done, int64_t total)>& progress = {});
 
 }  // namespace installer

@@ -46,7 +46,7 @@ void CheckPackageBeforeWizard(Installer& app, Window& background, Label& checkLa
         checkLabel.setText("Checking data document：" + std::to_string(percent) + "%");
         checkLabel.repaint();
     };
-    PackageCheck checked = CheckPackage(*file, app.package.PayloadOffset, progress);
+    PackageCheck checked = CheckPackage(*file, app.package.PayloadOffset, app.package.DescriptiveWhole, progress);
     file.reset();
     if (checked.damaged) PackageDamaged(app);
     if (showing) {

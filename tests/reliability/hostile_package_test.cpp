@@ -133,9 +133,8 @@ TEST(HostilePackage, EachEndsWithItsMessageAndWritesNothingOutside) {
 }
 
 // Lengths in the descriptive part that the file cannot hold: the fields
-// keep their initial values and the run still ends cleanly, inside the
-// installation folder; when the payload then does not fit the file, the
-// start-up check refuses the package before the wizard opens.
+// keep their initial values, the wizard opens and the run still ends
+// cleanly, inside the installation folder.
 TEST(HostilePackage, DescriptiveLengthsPastTheEndOrNegative) {
     for (int32_t length : {INT32_MAX, 1 << 30, -1, INT32_MIN}) {
         for (const char* marker : {"@@product@@", "@@licence@@", "@@folder@@"}) {
@@ -148,9 +147,9 @@ TEST(HostilePackage, DescriptiveLengthsPastTheEndOrNegative) {
             reliability::PreparePc(m, PatchLength(p, marker, length));
             reliability::InstallOutcome o = reliability::RunInstaller(m);
             EXPECT_TRUE(o.ended);
+            EXPECT_TRUE(o.wizardOpened);
             EXPECT_EQ(o.outside, std::vector<std::string>{});
             EXPECT_LE(o.boxes.size(), 1u);
-            if (!o.wizardOpened) EXPECT_EQ(o.boxes, std::vector<std::string>{Damaged});
         }
     }
 }

@@ -1,10 +1,11 @@
 // A package cut at every offset where one of its values, lengths or zero
-// terminators begins or ends: the start-up refuses what has no header with
-// its message, and everything else with the damaged-package message, before
-// the wizard opens and before anything is written.
+// terminators begins or ends: the start-up refuses what has no header; a
+// cut in the descriptive part opens the wizard with what was read and the
+// run ends with one known message; a cut in the payload is refused with the
+// damaged-package message before the wizard opens and before anything is
+// written.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "install_run.h"
 #include "package_variants.h"
@@ -39,13 +40,14 @@ TEST(PackageTruncation, EveryFieldBoundary) {
         pkgbuild::Package descriptive = package;
         descriptive.storedFiles.clear();
         descriptive.tree.clear();
-        size_t payloadOffset = pkgbuild::WritePackage(descriptive).size();
+        // Without stored files and tree the package ends with the payload's
+        // two counts, 4 bytes each.
+        size_t payloadOffset = pkgbuild::WritePackage(descriptive).size() - 8;
         ASSERT_GT(cuts.size(), 40u);
         ASSERT_EQ(cuts.back(), full.size());
 
         InstallOutcome whole = Install(full);
         ASSERT_TRUE(whole.finished) << "the uncut package installs";
-        std::set<std::string> wholeFiles(whole.changed.begin(), whole.changed.end());
 
         for (size_t cut : cuts) {
             if (cut == full.size()) continue;
@@ -58,8 +60,16 @@ TEST(PackageTruncation, EveryFieldBoundary) {
                 EXPECT_EQ(o.boxes, std::vector<std::string>{BadHeader});
                 continue;
             }
-            // The start-up check finds every cut before the wizard opens
-            // and before anything is written.
+            if (cut < payloadOffset) {
+                EXPECT_TRUE(o.wizardOpened);
+                ASSERT_FALSE(o.finished);
+                ASSERT_EQ(o.boxes.size(), 1u);
+                EXPECT_TRUE(KnownFatal(o.boxes[0])) << o.boxes[0];
+                continue;
+            }
+            // The descriptive part is whole: the start-up check finds the
+            // cut in the payload before the wizard opens and before
+            // anything is written.
             EXPECT_FALSE(o.wizardOpened);
             EXPECT_FALSE(o.finished);
             EXPECT_EQ(o.boxes, std::vector<std::string>{Damaged});
