@@ -20,6 +20,7 @@
 //   uidriver screen                       uidriver place FORM CONTROL
 //   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
 //   uidriver raise FORM                   uidriver codepage
+//   uidriver focus FORM                   (the focused control's name, or -)
 //
 // FORM is a form name or a window caption. Places are in the pixels of a
 // window's screenshot (from its outer top-left corner).
@@ -426,6 +427,16 @@ int Run(const std::vector<std::wstring>& a) {
     }
     if (cmd == L"close") {
         PostMessageW(top, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (cmd == L"focus") {
+        // The control with the keyboard focus in the window's thread, by
+        // name; "-" when the focus is elsewhere or on no named control.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ? info.hwndFocus : nullptr;
+        std::wstring name = f && GetAncestor(f, GA_ROOT) == top ? NameOf(f) : std::wstring();
+        Out(name.empty() ? L"-" : name);
         return 0;
     }
     if (a.size() < 3) return 2;
