@@ -211,6 +211,15 @@ std::string Session::focusedName(const std::string& formName) const {
     return w.focusedControl ? w.focusedControl->name() : std::string();
 }
 
+std::vector<std::string> Session::focusAfterEach(const std::string& formName, Key k, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+        key(formName, k);
+        out.push_back(focusedName(formName));
+    }
+    return out;
+}
+
 void Session::closeWindow(const std::string& formName) {
     checkUsable(formName, "");
     Window& w = mustWindow(formName);

@@ -194,7 +194,7 @@ protected:
 private:
     void build(const platform::FormSpec& form);
     W32Control* byHwnd(HWND h) const;
-    // Back to the remembered focus, else to the first stop.
+    // Back to the remembered focus (see windows.cpp).
     void restoreFocus();
     void updateDefaultLook();
     W32Control* focus_ = nullptr;  // the control that has, or is to get, the focus

@@ -121,7 +121,10 @@ void W32Window::moveFocus(W32Control& c) {
 }
 
 void W32Window::restoreFocus() {
-    W32Control* to = focus_ && TakesFocus(*focus_) ? focus_ : firstStop();
+    // A window that never had a focused control starts on its first stop;
+    // one whose focused control went (hidden, disabled) keeps the focus
+    // itself until the keyboard or the program moves it.
+    W32Control* to = !focus_ ? firstStop() : TakesFocus(*focus_) ? focus_ : nullptr;
     if (to) moveFocus(*to);
     updateDefaultLook();
 }
@@ -342,8 +345,7 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
             restoreFocus();
             return 0;
         case WM_SETFOCUS:
-            // The focus on the window itself (its focused control went away):
-            // on to the remembered control, else to the first stop.
+            // The focus on the window itself: on to its focused control.
             restoreFocus();
             return 0;
         case WM_DESTROY:

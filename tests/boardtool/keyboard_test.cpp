@@ -10,14 +10,6 @@ using platform::Key;
 struct ToolKeys : SettingsTest {
     void key(Key k, const char* window = "MainWindow") { session->key(window, k); }
     std::string focus(const char* window = "MainWindow") { return session->focusedName(window); }
-    std::vector<std::string> tabs(int n, Key k = Key::Tab) {
-        std::vector<std::string> out;
-        for (int i = 0; i < n; ++i) {
-            key(k);
-            out.push_back(focus());
-        }
-        return out;
-    }
     // Tabs from the current focus until it comes back round.
     std::vector<std::string> round(Key k = Key::Tab) {
         std::string from = focus();

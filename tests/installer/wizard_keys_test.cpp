@@ -14,14 +14,7 @@ struct WizardKeys : InstallerRun {
     void alt(char letter) { session->altKey(Wizard, letter); }
     std::string focus() { return session->focusedName(Wizard); }
     // The focus after each Tab (or Shift+Tab), n presses.
-    std::vector<std::string> tabs(int n, Key k = Key::Tab) {
-        std::vector<std::string> out;
-        for (int i = 0; i < n; ++i) {
-            key(k);
-            out.push_back(focus());
-        }
-        return out;
-    }
+    std::vector<std::string> tabs(int n, Key k = Key::Tab) { return session->focusAfterEach(Wizard, k, n); }
     bool checked(const std::string& name) {
         return dynamic_cast<RadioButton&>(*wizard().find(name)).checked();
     }
@@ -182,7 +175,9 @@ TEST_F(WizardKeys, EscWhileCopyingIsTheStopRequestOfTheCancelButton) {
         EXPECT_EQ(session->boxes()[0].caption, "Inquire");
         EXPECT_EQ(machine.fileExists(folder + "\\c.txt"), c.finished);
         EXPECT_EQ(session->running(), c.finished);
-        if (c.finished) EXPECT_EQ(page(), 6);
+        if (c.finished) {
+            EXPECT_EQ(page(), 6);
+        }
     }
 }
 

@@ -437,6 +437,8 @@ int Run(const std::vector<std::wstring>& a) {
         HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ? info.hwndFocus : nullptr;
         std::wstring name = f && GetAncestor(f, GA_ROOT) == top ? NameOf(f) : std::wstring();
         Out(name.empty() ? L"-" : name);
+        if (name.empty() && info.hwndActive)
+            Fail(L"the active window is a " + ClassOf(info.hwndActive) + L" \"" + TextOf(info.hwndActive) + L"\"");
         return 0;
     }
     if (a.size() < 3) return 2;

@@ -81,6 +81,8 @@ public:
     void altKey(const std::string& formName, char letter);
     // The name of the window's focused control, empty when none has the focus.
     std::string focusedName(const std::string& formName) const;
+    // Presses the key n times; the focused control's name after each press.
+    std::vector<std::string> focusAfterEach(const std::string& formName, platform::Key k, int n);
     // The window's close box.
     void closeWindow(const std::string& formName);
     // Lets virtual time pass; timers, serial bytes and world events run.
