@@ -430,11 +430,13 @@ int Run(const std::vector<std::wstring>& a) {
         return 0;
     }
     if (cmd == L"focus") {
-        // The control with the keyboard focus in the window's thread, by
-        // name; "-" when the focus is elsewhere or on no named control.
+        // The control with the keyboard focus in the window, by name; "-"
+        // when the window is not in the foreground or the focus is on no
+        // named control of it.
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
         HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ? info.hwndFocus : nullptr;
+        if (GetForegroundWindow() != top) f = nullptr;  // the keyboard goes elsewhere
         std::wstring name = f && GetAncestor(f, GA_ROOT) == top ? NameOf(f) : std::wstring();
         Out(name.empty() ? L"-" : name);
         if (name.empty() && info.hwndActive)

@@ -15,6 +15,9 @@ mkdir -p "$BIN" "$SRC"
 cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
 cp "$UNINSTALL" "$SRC/"
 sample_with_bulk "$SRC"
+# No program menu: the installer would open its folder in Explorer at the
+# end, which takes the foreground from the wizard (as it does on Windows).
+sed -i -e "s/^MenuShortcutsOn .*/MenuShortcutsOn   = 0/" "$SRC/manifest/demo.manifest"
 make_package "$SRC/manifest/demo.manifest" "$SRC/demo.pkg" || finish
 
 # One key press (xdotool's names: Return, Tab, shift+Tab, alt+n, space,
@@ -82,6 +85,8 @@ if BOX=$(box_now 10000); then
   expect_eq "stop question caption" "Inquire" "$(echo "$BOX" | head -n 1)"
   shot 4_stop_question box
   press Return
+  # Back in the wizard, on the wizard itself: Back and Next went with the copy.
+  expect_eq "focus after the answer" WizardWindow "$(drv focus $W)"
   [ "$(drv text $W CancelButton)" == "Finish(&F)" ] ||
     expect_eq "still copying after No" 1 "$(drv visible $W FileNameLabel)"
 else
@@ -89,14 +94,6 @@ else
 fi
 drv wait-text $W CancelButton "Finish(&F)" 120000 >/dev/null || fail "the setup did not finish"
 page Information SuccessLabel
-# The installer opens the program menu's folder in Explorer, which takes
-# the activation (as on Windows); back to the wizard as Alt+Tab would, and
-# the wizard's focus is where it was.
-for ((i = 0; i < 20; i++)); do [ "$(drv focus $W 2>/dev/null)" == "-" ] && break; sleep 0.5; done
-note "the focus left the wizard after $((i / 2)) s"
-sleep 1
-must drv raise $W
-sleep 0.5
 expect_focus RunAfterCheck
 shot 5_finish $W
 press Return
