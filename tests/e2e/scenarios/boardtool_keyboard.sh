@@ -2,7 +2,8 @@
 # presses (xdotool): Tab to the open button (its focus rectangle on the
 # screenshot), Space opens COM5, Tab on to 读取设置 and Space reads the
 # settings, an arrow changes a list, Alt+Down drops it down and Esc closes
-# it, Shift+Tab back and Space closes the port, Alt+F4 ends the tool.
+# it, Esc closes the password window and Enter answers the box after it,
+# Shift+Tab back and Space closes the port, Alt+F4 ends the tool.
 source "$E2E_DIR/tool/tool.sh"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 command -v convert >/dev/null || skip "ImageMagick is not installed"
@@ -63,10 +64,28 @@ press Escape
 expect_focus ZeroTrackCombo
 expect_eq "the tool after Esc in a list" "关闭" "$(drv text $W OpenButton)"
 
+# The password window: Esc is its close box, so the permission is refused;
+# Enter takes the box's OK, and the main window has its focus back where
+# it was.
+tab_to UpgradeButton
+press space
+must drv wait-window PermissionWindow 5000
+expect_eq "password window focus" PasswordEdit "$(drv focus PermissionWindow)"
+shot 4_password PermissionWindow
+press Escape
+if BOX=$(box_now 5000); then
+  expect_eq "refusal" "权限错误!" "$(echo "$BOX" | sed -n 2p)"
+  press Return
+else
+  fail "Esc in the password window showed no refusal"
+fi
+sleep 0.5
+expect_focus UpgradeButton
+
 tab_to OpenButton shift+Tab
 press space
 drv wait-text $W OpenButton "打开" 5000 >/dev/null || fail "Space did not close COM5"
-shot 4_closed $W
+shot 5_closed $W
 press alt+F4
 app_wait_exit 20 && expect_eq "exit code" 0 "$APP_RC"
 board_stop
