@@ -197,6 +197,7 @@ private:
     // Back to the remembered focus (see windows.cpp).
     void restoreFocus();
     void updateDefaultLook();
+    void showFocusCues(bool on);
     W32Control* focus_ = nullptr;  // the control that has, or is to get, the focus
     bool cues_ = false;
     std::string name_;

@@ -88,8 +88,7 @@ void W32Window::build(const FormSpec& form) {
     }, controls, byName_);
     applyStates();
     initKeys();
-    // Focus rectangles show once the keyboard is used in the window.
-    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+    showFocusCues(false);  // until the keyboard is used in the window
     updateDefaultLook();
 }
 
@@ -149,7 +148,16 @@ bool W32Window::listDropped(W32Control& c) const {
 void W32Window::keyboardUsed() {
     if (cues_ || !hwnd) return;
     cues_ = true;
-    SendMessageW(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    showFocusCues(true);
+}
+
+// Each control is told on its own: not every system hands a top-level
+// window's new state down to its children.
+void W32Window::showFocusCues(bool on) {
+    WPARAM state = MAKEWPARAM(on ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS);
+    if (hwnd) SendMessageW(hwnd, WM_UPDATEUISTATE, state, 0);
+    for (auto& c : controls)
+        if (c->hwnd) SendMessageW(c->hwnd, WM_UPDATEUISTATE, state, 0);
 }
 
 // The focused button is drawn as the default one; while the focus is on no

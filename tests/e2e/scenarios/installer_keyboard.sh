@@ -43,6 +43,12 @@ page Welcome WelcomeLabel
 sleep 0.5
 expect_focus NextButton
 shot 0_welcome $W
+# Round the page's stops and back (Back is off on the first page). Wine
+# draws the focus rectangle from the start, before any key.
+press shift+Tab
+expect_focus CancelButton
+press Tab
+expect_focus NextButton
 
 press Return
 page Licence LicenseEdit
