@@ -121,6 +121,7 @@ TEST_F(ToolKeys, PasswordWindowTakesEnterAsOkAndEscAsItsCloseBox) {
             ASSERT_EQ(session->boxes().size(), boxes + 1);
             EXPECT_EQ(session->boxes().back().text, "权限错误!");
             answerBox();
+            EXPECT_EQ(focus(), "UpgradeButton") << "the main window's focus stays where it was";
         }
     }
 }
