@@ -8,14 +8,14 @@ const FormSpec PermissionWindowForm = {
     .name = "PermissionWindow",
     .caption = "开启高级功能权限",
     .place = {50, 50, 380, 250},
-    .flags = WindowHidden | FixedSize,
+    .flags = WindowHidden | FixedSize | EscapeCloses,
     .controls = {
         {.name = "PermissionGroup", .kind = Kind::GroupBox, .place = {88, 40, 192, 112},
          .text = "请输入高级权限密码"},
         {.name = "PasswordEdit", .kind = Kind::Edit, .parent = "PermissionGroup", .place = {24, 29, 144, 32},
          .flags = AlignCenter | PasswordMask, .maxLength = 8},
         {.name = "PermissionOkButton", .kind = Kind::Button, .parent = "PermissionGroup",
-         .place = {48, 72, 80, 32}, .text = "确定"},
+         .place = {48, 72, 80, 32}, .text = "确定", .flags = DefaultButton},
     },
 };
 

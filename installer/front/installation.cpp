@@ -65,7 +65,9 @@ void ShowFinished(Wizard& w) {
     if (w.app.package.RunAfterOn) w.RunAfterCheck.setVisible(true);
     w.app.stage = SetupStage::Finished;
     w.CancelButton.setText("Finish(&F)");
+    w.window.setDefaultButton(&w.CancelButton);  // Enter finishes
     w.PageTabs.setPage(page::Finish);
+    FocusPage(w);
     ShowPageTitle(w, "Setup finish!");
 }
 

@@ -57,6 +57,22 @@ void TurnPage(Wizard& w, bool forward) {
         w.DeclineRadio.setChecked(true);
     }
     w.PageTabs.setPage(n);
+    FocusPage(w);
+}
+
+void FocusPage(Wizard& w) {
+    switch (w.PageTabs.page()) {
+        case page::License: w.AcceptRadio.setFocus(); break;
+        case page::Path: w.PathEdit.setFocus(); break;
+        case page::Progress: break;  // the focus leaves with the hidden Next
+        case page::Finish:
+            if (w.RunAfterCheck.visible())
+                w.RunAfterCheck.setFocus();
+            else
+                w.CancelButton.setFocus();
+            break;
+        default: w.NextButton.setFocus();
+    }
 }
 
 void UpdateButtons(Wizard& w) {

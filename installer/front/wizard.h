@@ -62,6 +62,10 @@ void ShowPageTitle(Wizard& w, const Text& text);
 Text PageTitle(int page);
 void TurnPage(Wizard& w, bool forward);
 void UpdateButtons(Wizard& w);
+// Gives the focus to the first control of the current page that takes
+// input (the accept button, the folder, the run-after box), else to the
+// button the page goes on with.
+void FocusPage(Wizard& w);
 
 // Next on the "Prepare" page: the installation, from the folder typed to
 // the finish page; after a confirmed stop the wizard is destroyed.

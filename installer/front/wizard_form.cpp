@@ -110,9 +110,9 @@ const FormSpec WizardForm = {
             {.name = "BackButton", .kind = Kind::Button, .place = {181, 279, 80, 23},
              .text = "Back<<(&B)", .flags = Disabled},
             {.name = "NextButton", .kind = Kind::Button, .place = {274, 279, 80, 23},
-             .text = "Next>>(&N)"},
+             .text = "Next>>(&N)", .flags = DefaultButton},
             {.name = "CancelButton", .kind = Kind::Button, .place = {367, 279, 80, 23},
-             .text = "Esc(&C)"},
+             .text = "Esc(&C)", .flags = EscapeButton},
         },
 };
 

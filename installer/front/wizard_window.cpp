@@ -170,6 +170,7 @@ std::unique_ptr<Wizard> OpenWizard(Installer& app, Window& background, bool alon
     w.window.CloseQuery = [&w] { return CanBeClosed(w); };
     w.window.Destroying = [&w] { w.background.destroy(); };
 
+    FocusPage(w);
     if (alone)
         w.window.show();
     else

@@ -28,6 +28,10 @@ std::unique_ptr<platform::Libraries> MakeLibraries(Machine& m);
 std::unique_ptr<platform::Processes> MakeProcesses(Machine& m);
 std::unique_ptr<platform::Clock> MakeClock(Machine& m);
 
+// What a click of the user's does: a button's Clicked; a check box toggled,
+// a radio button checked, then their Clicked.
+void ClickAsUser(platform::Control& c);
+
 // The event loop: one queue of everything that can happen on the program's
 // thread, ordered by virtual time and then by the order it was scheduled.
 class EventLoop {

@@ -117,17 +117,12 @@ void Session::checkUsable(const std::string& formName, const std::string& contro
 
 void Session::click(const std::string& formName, const std::string& control) {
     checkUsable(formName, control);
-    Control* c = mustWindow(formName).find(control);
-    runOnProgram([c] {
-        if (auto* b = dynamic_cast<Button*>(c)) {
-            if (b->Clicked) b->Clicked();
-        } else if (auto* cb = dynamic_cast<CheckBox*>(c)) {
-            cb->setChecked(!cb->checked());
-            if (cb->Clicked) cb->Clicked();
-        } else if (auto* rb = dynamic_cast<RadioButton*>(c)) {
-            rb->setChecked(true);
-            if (rb->Clicked) rb->Clicked();
-        }
+    auto& w = static_cast<HWindow&>(mustWindow(formName));
+    auto* c = dynamic_cast<HControl*>(w.find(control));
+    runOnProgram([&w, c] {
+        // The mouse gives the focus to what it clicks, if it takes any.
+        if (HWindow::TakesFocus(*c)) w.focusedControl = c;
+        ClickAsUser(*c);
     });
 }
 
@@ -197,6 +192,32 @@ void Session::paste(const std::string& formName, const std::string& edit, const 
         e.setText(text);
         if (e.Changed) e.Changed();
     });
+}
+
+void Session::key(const std::string& formName, Key k) {
+    checkUsable(formName, "");
+    auto& w = static_cast<HWindow&>(mustWindow(formName));
+    runOnProgram([&w, k] { w.keyDown(k); });
+}
+
+void Session::altKey(const std::string& formName, char letter) {
+    checkUsable(formName, "");
+    auto& w = static_cast<HWindow&>(mustWindow(formName));
+    runOnProgram([&w, letter] { w.altLetter(letter); });
+}
+
+std::string Session::focusedName(const std::string& formName) const {
+    auto& w = static_cast<HWindow&>(mustWindow(formName));
+    return w.focusedControl ? w.focusedControl->name() : std::string();
+}
+
+std::vector<std::string> Session::focusAfterEach(const std::string& formName, Key k, int n) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) {
+        key(formName, k);
+        out.push_back(focusedName(formName));
+    }
+    return out;
 }
 
 void Session::closeWindow(const std::string& formName) {

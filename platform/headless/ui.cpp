@@ -39,6 +39,42 @@ void HComboBox::deleteItem(int pos) {
     selected_ = list_rules::SelectionAfterDelete(selected_, pos);
 }
 
+bool HComboBox::key(Key k) {
+    switch (k) {
+        case Key::AltDown:
+        case Key::AltUp:
+            if (dropped) {
+                dropped = false;
+                if (ClosedUp) ClosedUp();
+            } else if (k == Key::AltDown) {
+                if (DroppingDown) DroppingDown();
+                dropped = true;
+            }
+            return true;
+        case Key::Enter:
+        case Key::Escape:
+        case Key::Tab:
+        case Key::ShiftTab:
+            if (!dropped) return false;
+            dropped = false;
+            if (ClosedUp) ClosedUp();
+            return k == Key::Enter || k == Key::Escape;
+        case Key::Up:
+        case Key::Left:
+        case Key::Down:
+        case Key::Right: {
+            bool down = k == Key::Down || k == Key::Right;
+            int to = selected_ < 0 ? 0 : selected_ + (down ? 1 : -1);
+            if (to < 0 || to >= count() || to == selected_) return true;
+            selected_ = to;
+            if (Picked) Picked();
+            return true;
+        }
+        case Key::Space: return true;
+    }
+    return false;
+}
+
 std::optional<Size> HCanvas::measurePicture(const std::string& bytes) {
     auto info = InspectPicture(bytes);
     if (!info) return std::nullopt;
@@ -80,6 +116,7 @@ HWindow::HWindow(EventLoop& l, const FormSpec& form) : loop(&l), form_(form) {
         if (auto* e = dynamic_cast<HEdit*>(&c)) e->maxLength_ = f.maxLength;
         if (auto* t = dynamic_cast<HTimer*>(&c)) loop->timers.push_back(t);
     }, controls, byName_);
+    initKeys();
     loop->windows.push_back(this);
     if (!(form.flags & WindowHidden)) show();
 }
@@ -100,6 +137,8 @@ void HWindow::show() {
     if (!activated_) {
         activated_ = true;
         loop->internal.push_back([this] {
+            // A window that opens gives the focus to its first stop.
+            if (!destroyed_ && !focusedControl) focusedControl = firstStop();
             if (!destroyed_ && FirstActivated) FirstActivated();
         });
     }
@@ -141,6 +180,41 @@ void HWindow::destroy() {
 }
 
 std::vector<HWindow*>& HWindow::modalStack() { return loop->modalStack; }
+
+void HWindow::pressControl(HControl& c) { ClickAsUser(c); }
+
+bool HWindow::listDropped(HControl& c) const {
+    auto* combo = dynamic_cast<HComboBox*>(&c);
+    return combo && combo->dropped;
+}
+
+bool HWindow::closesOnEscape() const { return (form_.flags & EscapeCloses) != 0; }
+
+void HWindow::keyDown(Key k) {
+    HControl* f = focusedControl;
+    // A list keeps Alt+Down and Alt+Up, and the rest of its keys while open.
+    auto* combo = dynamic_cast<HComboBox*>(f);
+    if (combo && (combo->dropped || k == Key::AltDown || k == Key::AltUp) && combo->key(k)) return;
+    if (dialogKey(k)) return;
+    if (!f || !TakesFocus(*f)) return;
+    if (combo) {
+        combo->key(k);
+    } else if (k == Key::Space && f->kind_ != Kind::Edit && f->kind_ != Kind::Memo) {
+        ClickAsUser(*f);
+    }
+}
+
+void ClickAsUser(Control& c) {
+    if (auto* b = dynamic_cast<Button*>(&c)) {
+        if (b->Clicked) b->Clicked();
+    } else if (auto* cb = dynamic_cast<CheckBox*>(&c)) {
+        cb->setChecked(!cb->checked());
+        if (cb->Clicked) cb->Clicked();
+    } else if (auto* rb = dynamic_cast<RadioButton*>(&c)) {
+        rb->setChecked(true);
+        if (rb->Clicked) rb->Clicked();
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The Ui service

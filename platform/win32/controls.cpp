@@ -100,7 +100,7 @@ void W32Control::invalidate() {
 }
 
 void W32Control::setFocus() {
-    if (hwnd) SetFocus(hwnd);
+    if (window) window->focusLater(*this);
 }
 
 bool W32Control::focused() const { return hwnd && GetFocus() == hwnd; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control_model.h"
+#include "dialog_keys.h"
 #include "platform/services.h"
 
 namespace win32 {
@@ -133,7 +134,7 @@ public:
     // text_ holds the text of controls without a window of their own.
 };
 
-class W32Window : public platform::Window {
+class W32Window : public platform::Window, public platform::DialogKeys<W32Control> {
 public:
     W32Window(W32Ui& ui, const platform::FormSpec& form);
     ~W32Window() override;
@@ -155,8 +156,17 @@ public:
     void destroy() override;
     bool destroyed() const override { return destroyed_; }
     platform::Control* find(const std::string& name) const override;
+    void setDefaultButton(platform::Button* b) override { setDefault(dynamic_cast<W32Control*>(b)); }
 
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    // A key pressed in the window or one of its controls, before it is
+    // translated; true when the dialog's keys took it.
+    bool key(const MSG& m);
+    // The focus may have moved (input was handled): the window remembers
+    // its focused control, and the default button's look follows.
+    void focusMoved();
+    // Gives c the focus now if the window is active, else when it is.
+    void focusLater(W32Control& c);
     W32Control* byId(int id) const;
     void applyStates();  // after an enabled, visible or page change
     // The look of changed has changed: see-through controls over it drop
@@ -170,8 +180,26 @@ public:
     int programUpdate = 0;
     HFONT defaultFont = nullptr;
 
+protected:
+    const std::vector<std::unique_ptr<W32Control>>& keyControls() const override { return controls; }
+    W32Control* keyFocus() const override;
+    void moveFocus(W32Control& c) override;
+    void pressControl(W32Control& c) override;
+    bool listDropped(W32Control& c) const override;
+    bool closesOnEscape() const override { return (flags_ & platform::EscapeCloses) != 0; }
+    void closeByEscape() override { close(); }
+    void keyboardUsed() override;
+    void defaultChanged() override { updateDefaultLook(); }
+
 private:
     void build(const platform::FormSpec& form);
+    W32Control* byHwnd(HWND h) const;
+    // Back to the remembered focus (see windows.cpp).
+    void restoreFocus();
+    void updateDefaultLook();
+    void showFocusCues(bool on);
+    W32Control* focus_ = nullptr;  // the control that has, or is to get, the focus
+    bool cues_ = false;
     std::string name_;
     std::map<std::string, W32Control*> byName_;
     void center();
@@ -211,6 +239,11 @@ public:
     // Waits in a (nested) message loop until done() holds; Idle runs each
     // time the queue has become empty.
     void loopUntil(const std::function<bool()>& done);
+    // Dispatches one queued message (only: PeekMessage's PM_QS_ flags);
+    // false when the queue is empty.
+    bool dispatchOne(UINT only = 0);
+    // Dispatches a message taken from the queue, the dialog's keys first.
+    void dispatch(MSG& m);
     void fireIdle();
     std::vector<W32Window*> windows;  // live windows
     HWND messageWindow = nullptr;     // receives the serial ports' wake-ups

@@ -26,20 +26,44 @@ LRESULT CALLBACK MessageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-// Dispatches one queued message; false when the queue is empty.
-bool DispatchOne(UINT only = 0) {
+bool IsInput(UINT msg) {
+    return (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) || (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST);
+}
+
+}  // namespace
+
+bool W32Ui::dispatchOne(UINT only) {
     MSG m;
     if (!PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE | only)) return false;
     if (m.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(m.wParam));
         return false;
     }
-    TranslateMessage(&m);
-    DispatchMessageW(&m);
+    dispatch(m);
     return true;
 }
 
-}  // namespace
+// The window of ours a message's window belongs to, nullptr for another's.
+static W32Window* OwnWindow(const std::vector<W32Window*>& windows, HWND h) {
+    HWND root = h ? GetAncestor(h, GA_ROOT) : nullptr;
+    for (W32Window* w : windows)
+        if (w->hwnd && w->hwnd == root && !w->destroyed()) return w;
+    return nullptr;
+}
+
+void W32Ui::dispatch(MSG& m) {
+    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+        W32Window* w = OwnWindow(windows, m.hwnd);
+        if (w && w->key(m)) {
+            if (OwnWindow(windows, m.hwnd) == w) w->focusMoved();
+            return;
+        }
+    }
+    TranslateMessage(&m);
+    DispatchMessageW(&m);
+    if (IsInput(m.message))
+        if (W32Window* w = OwnWindow(windows, GetFocus())) w->focusMoved();
+}
 
 W32Ui::W32Ui() {
     WNDCLASSEXW wc{};
@@ -90,7 +114,7 @@ void W32Ui::sleep(int ms) { Sleep(static_cast<DWORD>(std::max(ms, 0))); }
 void W32Ui::pumpFor(int ms) {
     ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::max(ms, 0));
     for (;;) {
-        while (DispatchOne()) {
+        while (dispatchOne()) {
         }
         ULONGLONG now = GetTickCount64();
         if (now >= end) break;
@@ -105,7 +129,7 @@ void W32Ui::processEvents(Paints paints) {
     DWORD pending = GetQueueStatus(paint ? QS_ALLINPUT : QS_ALLINPUT & ~QS_PAINT);
     if (!HIWORD(pending) && !(paint && (LOWORD(pending) & QS_PAINT))) return;
     UINT only = paint ? 0 : PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
-    for (int i = 0; i < 10000 && DispatchOne(only); ++i) {
+    for (int i = 0; i < 10000 && dispatchOne(only); ++i) {
     }
 }
 
@@ -118,8 +142,7 @@ void W32Ui::loopUntil(const std::function<bool()>& done) {
                 PostQuitMessage(static_cast<int>(m.wParam));
                 return;
             }
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
+            dispatch(m);
             idleDue = true;
             continue;
         }

@@ -87,6 +87,117 @@ void W32Window::build(const FormSpec& form) {
         CreateControlWindow(c, *this);
     }, controls, byName_);
     applyStates();
+    initKeys();
+    showFocusCues(false);  // until the keyboard is used in the window
+    updateDefaultLook();
+}
+
+// ---------------------------------------------------------------------------
+// Focus and the dialog's keys
+
+W32Control* W32Window::byHwnd(HWND h) const {
+    if (!h) return nullptr;
+    for (auto& c : controls)
+        if (c->hwnd == h) return c.get();
+    return nullptr;
+}
+
+W32Control* W32Window::keyFocus() const { return byHwnd(GetFocus()); }
+
+void W32Window::focusLater(W32Control& c) {
+    focus_ = &c;
+    if (hwnd && GetActiveWindow() == hwnd) moveFocus(c);
+    updateDefaultLook();
+}
+
+void W32Window::moveFocus(W32Control& c) {
+    focus_ = &c;
+    if (!c.hwnd) return;
+    // A radio button that takes the focus tells its parent it was clicked;
+    // the program moving the focus is not a click.
+    ProgramUpdate hold(this);
+    SetFocus(c.hwnd);
+}
+
+void W32Window::restoreFocus() {
+    // A window that never had a focused control starts on its first stop;
+    // one whose focused control went (hidden, disabled) keeps the focus
+    // itself until the keyboard or the program moves it.
+    W32Control* to = !focus_ ? firstStop() : TakesFocus(*focus_) ? focus_ : nullptr;
+    if (to) moveFocus(*to);
+    updateDefaultLook();
+}
+
+void W32Window::focusMoved() {
+    if (W32Control* c = byHwnd(GetFocus())) focus_ = c;
+    updateDefaultLook();
+}
+
+void W32Window::pressControl(W32Control& c) {
+    if (programUpdate > 0) return;
+    if (c.kind_ == Kind::CheckBox && c.hwnd)
+        SendMessageW(c.hwnd, BM_SETCHECK, SendMessageW(c.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED
+                                              ? BST_UNCHECKED : BST_CHECKED, 0);
+    c.command(BN_CLICKED);
+}
+
+bool W32Window::listDropped(W32Control& c) const {
+    return c.hwnd && SendMessageW(c.hwnd, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void W32Window::keyboardUsed() {
+    if (cues_ || !hwnd) return;
+    cues_ = true;
+    showFocusCues(true);
+}
+
+// Each control is told on its own: not every system hands a top-level
+// window's new state down to its children.
+void W32Window::showFocusCues(bool on) {
+    WPARAM state = MAKEWPARAM(on ? UIS_CLEAR : UIS_SET, UISF_HIDEFOCUS);
+    if (hwnd) SendMessageW(hwnd, WM_UPDATEUISTATE, state, 0);
+    for (auto& c : controls)
+        if (c->hwnd) SendMessageW(c->hwnd, WM_UPDATEUISTATE, state, 0);
+}
+
+// The focused button is drawn as the default one; while the focus is on no
+// button, the window's default button is.
+void W32Window::updateDefaultLook() {
+    W32Control* f = keyFocus();
+    W32Control* look = f && f->kind_ == Kind::Button ? f : defaultButton();
+    for (auto& c : controls) {
+        if (c->kind_ != Kind::Button || !c->hwnd) continue;
+        LONG style = GetWindowLongW(c->hwnd, GWL_STYLE);
+        bool want = c.get() == look, is = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        if (want == is) continue;
+        LONG type = want ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SendMessageW(c->hwnd, BM_SETSTYLE, static_cast<WPARAM>((style & ~BS_TYPEMASK) | type), TRUE);
+    }
+}
+
+bool W32Window::key(const MSG& m) {
+    auto vk = static_cast<UINT>(m.wParam);
+    if (m.message == WM_SYSKEYDOWN) {
+        bool alt = (m.lParam & (1 << 29)) != 0;
+        if (!alt || !((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return false;
+        return mnemonic(static_cast<char>(vk));
+    }
+    Key k;
+    switch (vk) {
+        case VK_TAB:
+            if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+            k = GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab;
+            break;
+        case VK_RETURN: k = Key::Enter; break;
+        case VK_ESCAPE: k = Key::Escape; break;
+        case VK_SPACE: k = Key::Space; break;
+        case VK_UP: k = Key::Up; break;
+        case VK_DOWN: k = Key::Down; break;
+        case VK_LEFT: k = Key::Left; break;
+        case VK_RIGHT: k = Key::Right; break;
+        default: return false;
+    }
+    return dialogKey(k);
 }
 
 void W32Window::applyStates() {
@@ -231,6 +342,19 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_CLOSE:
             close();
+            return 0;
+        case WM_ACTIVATE:
+            // The window keeps its focused control while it is not active.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                if (W32Control* c = byHwnd(GetFocus())) focus_ = c;
+                break;
+            }
+            if (HIWORD(wp)) break;  // minimised
+            restoreFocus();
+            return 0;
+        case WM_SETFOCUS:
+            // The focus on the window itself: on to its focused control.
+            restoreFocus();
             return 0;
         case WM_DESTROY:
             // Destroyed by the system (its owner went): the program hears of it too.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "control_model.h"
+#include "dialog_keys.h"
 #include "headless/session.h"
 #include "platform/services.h"
 
@@ -135,3 +136,11 @@ TEST(ControlBinding, AMissingOrMistypedNameFailsAtOnce) {
 }
 
 }  // namespace
+
+TEST(Mnemonic, TheLetterAfterASingleAmpersandInUpperCase) {
+    const std::pair<const char*, char> cases[] = {
+        {"Next>>(&N)", 'N'}, {"Esc(&c)", 'C'}, {"Finish(&F)", 'F'}, {"...", 0},
+        {"a&&b", 0},          {"&&&x", 'X'},    {"end&", 0},          {"确定(&O)", 'O'},
+    };
+    for (const auto& [caption, letter] : cases) EXPECT_EQ(platform::Mnemonic(caption), letter) << caption;
+}

@@ -49,6 +49,8 @@ enum : uint32_t {
     NoCaption = 1u << 8,      // group box without a caption line
     WordWrap = 1u << 9,
     EtchedLine = 1u << 10,    // shape drawn as an etched line across its middle
+    DefaultButton = 1u << 11, // Enter presses it while the focus is on no other button
+    EscapeButton = 1u << 12,  // Esc presses it
 };
 
 struct FormItem {
@@ -75,6 +77,7 @@ enum : uint32_t {
     FixedSize = 1u << 2,
     NoFrame = 1u << 3,
     Centered = 1u << 4,        // first shown centred over its owner, or the screen
+    EscapeCloses = 1u << 5,    // Esc closes it as its close box does (no escape button)
 };
 
 struct FormSpec {

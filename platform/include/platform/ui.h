@@ -241,6 +241,11 @@ public:
     virtual void destroy() = 0;
     virtual bool destroyed() const = 0;
 
+    // The button Enter presses while the focus is on no other button (at
+    // first the form's DefaultButton); nullptr: none. It is drawn as the
+    // default button.
+    virtual void setDefaultButton(Button* button) = 0;
+
     // The named control, nullptr when the form has none of that name.
     virtual Control* find(const std::string& name) const = 0;
     // The named control as the kind the program expects. A name the form

@@ -20,6 +20,7 @@
 //   uidriver screen                       uidriver place FORM CONTROL
 //   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
 //   uidriver raise FORM                   uidriver codepage
+//   uidriver focus FORM                   (the focused control's name, or -)
 //
 // FORM is a form name or a window caption. Places are in the pixels of a
 // window's screenshot (from its outer top-left corner).
@@ -426,6 +427,20 @@ int Run(const std::vector<std::wstring>& a) {
     }
     if (cmd == L"close") {
         PostMessageW(top, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (cmd == L"focus") {
+        // The control with the keyboard focus in the window, by name; "-"
+        // when the window is not in the foreground or the focus is on no
+        // named control of it.
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ? info.hwndFocus : nullptr;
+        if (GetForegroundWindow() != top) f = nullptr;  // the keyboard goes elsewhere
+        std::wstring name = f && GetAncestor(f, GA_ROOT) == top ? NameOf(f) : std::wstring();
+        Out(name.empty() ? L"-" : name);
+        if (name.empty() && info.hwndActive)
+            Fail(L"the active window is a " + ClassOf(info.hwndActive) + L" \"" + TextOf(info.hwndActive) + L"\"");
         return 0;
     }
     if (a.size() < 3) return 2;

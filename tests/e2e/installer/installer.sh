@@ -16,3 +16,17 @@ page() {
   done
   fail "page $1 did not show"; return 1
 }
+
+# The sample manifest copied to FOLDER/manifest with a folder "bulk" of many
+# small files packed too: the copy's time goes with the count of files, and
+# a copy of a few thousand lasts long enough to be watched.
+sample_with_bulk() {  # folder
+  cp -a "$ROOT/companions/pkgbuild/sample" "$1/manifest"
+  mkdir -p "$1/manifest/bulk"
+  python3 -c '
+import sys
+for i in range(1, 4001):
+    open(f"{sys.argv[1]}/part{i}.dat", "wb").write(bytes(8192))
+' "$1/manifest/bulk"
+  printf 'pack = bulk\n' >>"$1/manifest/demo.manifest"
+}

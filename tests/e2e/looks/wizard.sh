@@ -17,18 +17,9 @@ BIN=$WORK/$SCENARIO-bin SRC=$WORK/$SCENARIO-src
 mkdir -p "$BIN" "$SRC"
 cp "$INSTALLER" "$SETUP_DLL" "$BIN/"
 cp "$UNINSTALL" "$SRC/"
-cp -a "$ROOT/companions/pkgbuild/sample" "$SRC/manifest"
-mkdir -p "$SRC/manifest/bulk"
-# Many files rather than many bytes: the copy's time goes with the count of
-# files, and a copy of a few thousand lasts long enough to be watched.
-python3 -c '
-import sys
-for i in range(1, 4001):
-    open(f"{sys.argv[1]}/part{i}.dat", "wb").write(bytes(8192))
-' "$SRC/manifest/bulk"
+sample_with_bulk "$SRC"
 sed -i -e "s/^VisualStyleOn .*/VisualStyleOn     = $([ "$LOOKS_STYLE" -ge 1 ] && echo 1 || echo 0)/" \
        -e "s/^VisualStyle .*/VisualStyle       = $LOOKS_STYLE/" "$SRC/manifest/demo.manifest"
-printf 'pack = bulk\n' >>"$SRC/manifest/demo.manifest"
 cp "$SRC/manifest/demo.manifest" "$SCENARIO_ART/"
 make_package "$SRC/manifest/demo.manifest" "$SRC/demo.pkg" || finish
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control_model.h"
+#include "dialog_keys.h"
 #include "platform/form.h"
 #include "platform/ui.h"
 
@@ -101,6 +102,11 @@ public:
     }
     int selected() const override { return selected_; }
     void select(int pos) override { selected_ = platform::list_rules::Selection(pos, count()); }
+    // The keys a drop-down list keeps: Alt+Down and Alt+Up drop the list
+    // down and close it, Enter and Esc close it, the arrows move the
+    // selection one entry (Picked when it moved), open or closed.
+    bool key(platform::Key k);
+    bool dropped = false;
     // A combo box shows its selected entry as its text.
     Text text() const override { return selectedText(); }
     std::vector<std::pair<Text, int32_t>> items_;
@@ -167,7 +173,7 @@ public:
     uint64_t seq = 0;
 };
 
-class HWindow : public platform::Window {
+class HWindow : public platform::Window, public platform::DialogKeys<HControl> {
 public:
     HWindow(EventLoop& loop, const platform::FormSpec& form);
     const std::string& name() const override { return name_; }
@@ -189,11 +195,30 @@ public:
     void destroy() override;
     bool destroyed() const override { return destroyed_; }
     platform::Control* find(const std::string& name) const override;
+    void setDefaultButton(platform::Button* b) override { setDefault(dynamic_cast<HControl*>(b)); }
+
+    // A key pressed while the window is active: the dialog's keys, then
+    // the focused control's own (Space on a button, a list's keys).
+    void keyDown(platform::Key k);
+    // Alt with a letter.
+    void altLetter(char letter) { mnemonic(letter); }
+    // Set once the keyboard was used in the window: focus rectangles show.
+    bool focusCues = false;
 
     EventLoop* loop;
     std::vector<std::unique_ptr<HControl>> controls;
     HControl* focusedControl = nullptr;
     int disabledCount = 0;
+
+protected:
+    const std::vector<std::unique_ptr<HControl>>& keyControls() const override { return controls; }
+    HControl* keyFocus() const override { return focusedControl; }
+    void moveFocus(HControl& c) override { focusedControl = &c; }
+    void pressControl(HControl& c) override;
+    bool listDropped(HControl& c) const override;
+    bool closesOnEscape() const override;
+    void closeByEscape() override { close(); }
+    void keyboardUsed() override { focusCues = true; }
 
 private:
     std::vector<HWindow*>& modalStack();

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "dialog_keys.h"
 #include "headless/machine.h"
 #include "platform/services.h"
 
@@ -72,6 +73,16 @@ public:
     void pressKey(const std::string& formName, const std::string& edit, int key);
     // Replaces an edit box's text as a paste would (no key filtering).
     void paste(const std::string& formName, const std::string& edit, const Text& text);
+    // A key pressed in the window, which must take input: the dialog's
+    // keys (Tab, Enter, Esc, the arrows on radio buttons), then the focused
+    // control's own (Space on a button, a drop-down list's keys).
+    void key(const std::string& formName, platform::Key k);
+    // Alt with a letter: the control whose caption underlines it.
+    void altKey(const std::string& formName, char letter);
+    // The name of the window's focused control, empty when none has the focus.
+    std::string focusedName(const std::string& formName) const;
+    // Presses the key n times; the focused control's name after each press.
+    std::vector<std::string> focusAfterEach(const std::string& formName, platform::Key k, int n);
     // The window's close box.
     void closeWindow(const std::string& formName);
     // Lets virtual time pass; timers, serial bytes and world events run.
