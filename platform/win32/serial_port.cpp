@@ -162,8 +162,13 @@ public:
     // The system says a port device was removed: this port's, when the name
     // is "COM" + its number.
     void deviceRemoved(const wchar_t* name) {
-        if (!isOpen() || lstrcmpiW(name, (L"COM" + std::to_wstring(openedNumber_)).c_str()) != 0) return;
-        deliverLoss(opens_);
+        std::wstring own = L"COM" + std::to_wstring(openedNumber_);
+        for (size_t i = 0; i <= own.size(); ++i) {
+            wchar_t c = name[i];
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+            if (c != own.c_str()[i]) return;
+        }
+        if (isOpen()) deliverLoss(opens_);
     }
 
     void deliverStatus() {
