@@ -48,7 +48,10 @@ def section(out):
                 f"{info.get('load_end', '?')} at the end.")
     if "compare" in info:
         text.append("")
-        text.append(f"The peer is `{info['compare']}`, boardtool.exe built from the tree before a lost line was "
+        peer = info["compare"]
+        if peer.startswith(os.getcwd() + os.sep):
+            peer = os.path.relpath(peer)
+        text.append(f"The peer is `{peer}`, boardtool.exe built from the tree before a lost line was "
                     "noticed; both ran in every round, interleaved, their order alternating.")
     text.append("")
     text.append("Each run: `boardsim` on a pseudo-terminal mapped to COM5 of one prefix (the e2e modem-line shim "

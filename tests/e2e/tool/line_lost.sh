@@ -31,7 +31,7 @@ pid_of() {
 # CPU time of a process so far, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-TOOL_PID=$(pid_of "$(basename "$TOOL_RUN")")
+TOOL_PID=$(pid_of "$(basename "$TOOL_RUN" | cut -c1-15)")  # a process name keeps 15 bytes
 SERVER_PID=$(pid_of "wineserver*")
 [ -n "$TOOL_PID" ] && [ -n "$SERVER_PID" ] || { fail "no process of the tool ($TOOL_PID) or its server ($SERVER_PID)"; finish; }
 
