@@ -344,12 +344,17 @@ private:
 
     // Whether a read that failed with this error means that the device has
     // gone: one of the errors of a vanished device, or an abort that no
-    // purge caused and that no line error explains (a driver set to abort
-    // on errors), or a line whose state cannot be read any more. Line
-    // errors found are added to errors.
+    // line error explains (a driver set to abort on errors), or a line
+    // whose state cannot be read any more; in each case with no purge of a
+    // send since the read was made. A read that a purge ended may fail in
+    // other ways than an abort: under Wine, a pseudo-terminal flooded with
+    // bytes answers it as a broken pipe. A device that has gone fails the
+    // next read too, which no purge explains. Line errors found are added
+    // to errors.
     bool lost(DWORD error, uint32_t purgesAtRead, DWORD& errors) {
+        if (purgedSince(purgesAtRead)) return false;
         if (DeviceGoneError(error)) return true;
-        if (error != ERROR_OPERATION_ABORTED || purgedSince(purgesAtRead)) return false;
+        if (error != ERROR_OPERATION_ABORTED) return false;
         DWORD now = 0;
         if (!ClearCommError(handle_, &now, nullptr)) return true;
         errors |= now;
@@ -414,9 +419,10 @@ private:
             DWORD got = 0;
             bool stopped = false;
             ResetEvent(ov.hEvent);
+            uint32_t purges = purges_;
             if (!ReadFile(handle_, buffer.data(), stat.cbInQue, &got, &ov)) {
                 DWORD error = GetLastError();
-                if (DeviceGoneError(error)) return Gone;
+                if (DeviceGoneError(error) && !purgedSince(purges)) return Gone;
                 if (error != ERROR_IO_PENDING) break;
                 stopped = !waitRead(ov, got);
             }
