@@ -252,9 +252,8 @@ int main(int argc, char** argv) {
                         backAt = on > 0 ? NowMicros() + int64_t(on) * 1000 : -1;
                         std::printf("dropped\n");
                         std::fflush(stdout);
-                    } else if (dropped && line.find_first_not_of(" \t\r") != std::string::npos &&
-                               line.substr(line.find_first_not_of(" \t\r"), 4) == "plug" &&
-                               line.find_first_not_of(" \t\r", line.find_first_not_of(" \t\r") + 4) == std::string::npos)
+                    } else if (dropped && std::sscanf(line.c_str(), " plug %c", &tail) == EOF &&
+                               line.find("plug") != std::string::npos)
                         backAt = NowMicros();
                     else
                         std::fprintf(stderr, "boardsim: not understood: %s\n", typed.substr(0, eol).c_str());
