@@ -11,6 +11,7 @@ import statistics
 import subprocess
 import sys
 
+import line_gone_report  # noqa: E402 (beside this script)
 import soak_report  # noqa: E402 (beside this script)
 from soak_report import kv  # noqa: E402
 
@@ -310,3 +311,6 @@ P("boardtool.exe's CPU under Wine (its GUI thread per weight frame shown, the wh
 P()
 if os.path.exists(f"{out}/soak.txt") or os.path.isdir(f"{out}/receive_soak"):
     sys.stdout.write(soak_report.section(out))
+if os.path.exists(f"{out}/line_gone.txt"):
+    P()
+    sys.stdout.write(line_gone_report.section(out))

@@ -58,6 +58,7 @@ BoardTool::BoardTool(Services& s, Window& w)
       ReceiveBox(w.get<Edit>("ReceiveBox")),
       PollTimer(w.get<Timer>("PollTimer")),
       DetectTimer(w.get<Timer>("DetectTimer")),
+      ReconnectTimer(w.get<Timer>("ReconnectTimer")),
       BoardPort(s.createSerialPort()) {
     for (size_t i = 0; i < BoardSettings.size(); ++i) SettingLists[i] = &w.get<ComboBox>(BoardSettings[i].list);
 }

@@ -30,9 +30,12 @@ inline constexpr const char* NoCommunicationWarning = "无通讯，请检查电�
 inline constexpr float MinWeightStart = 999999.0f;
 inline constexpr float MaxWeightStart = -999999.0f;
 
-// What the window shows of the link: closed (the port can be chosen) or
-// open (the five groups work). OpenButton's caption follows it.
-enum class LinkState { Closed, Open };
+// What the window shows of the link: closed (the port can be chosen), open
+// (the five groups work), or lost: the port's device went while it was open,
+// the port is closed and tried again once a second, and OpenButton still
+// reads "关闭", so that one click ends the waiting. OpenButton's caption
+// follows it.
+enum class LinkState { Closed, Open, Lost };
 
 struct BoardTool {
     explicit BoardTool(platform::Services& services, platform::Window& mainWindow);
@@ -90,6 +93,8 @@ struct BoardTool {
     platform::Edit& ReceiveBox;
     platform::Timer& PollTimer;
     platform::Timer& DetectTimer;
+    // While the line is lost: the port is tried again at every tick.
+    platform::Timer& ReconnectTimer;
     std::unique_ptr<platform::SerialPort> BoardPort;
 
     // The seven settings lists in the order of the board's settings table

@@ -21,15 +21,18 @@ void EnablePortGroups(BoardTool& tool, bool on) {
 }
 
 void ShowLink(BoardTool& tool, LinkState state) {
-    bool open = state == LinkState::Open;
-    tool.PortCombo.setEnabled(!open);
-    tool.PcBaudCombo.setEnabled(!open);
-    EnablePortGroups(tool, open);
-    tool.OpenButton.setText(open ? "关闭" : "打开");
+    bool closed = state == LinkState::Closed;
+    tool.PortCombo.setEnabled(closed);
+    tool.PcBaudCombo.setEnabled(closed);
+    EnablePortGroups(tool, state == LinkState::Open);
+    tool.OpenButton.setText(closed ? "打开" : "关闭");
     tool.Link = state;
 }
 
+void StopReconnecting(BoardTool& tool) { tool.ReconnectTimer.setPeriod(0); }
+
 void CloseLink(BoardTool& tool) {
+    StopReconnecting(tool);
     tool.StatusLabel.setText(LinkSwitchStatus);
     ShowLink(tool, LinkState::Closed);
     tool.ui.pumpFor(CloseSettlePause);

@@ -21,12 +21,16 @@ void TakePortChoice(BoardTool& tool);
 void EnablePortGroups(BoardTool& tool, bool on);
 
 // Closed: the port can be chosen and the groups are off; open: the other
-// way round. OpenButton's caption says which.
+// way round; lost: neither the port nor the groups can be used.
+// OpenButton's caption says whether the link is closed.
 void ShowLink(BoardTool& tool, LinkState state);
 
-// The link closes, as OpenButton closes it: the window returns to the
-// closed state, then, after a pause that still handles events, the port
-// closes and polling stops.
+// The port of a lost line is tried no more.
+void StopReconnecting(BoardTool& tool);
+
+// The link closes, as OpenButton closes it, open or lost: the window returns
+// to the closed state, then, after a pause that still handles events, the
+// port closes and polling stops.
 void CloseLink(BoardTool& tool);
 
 }  // namespace boardtool

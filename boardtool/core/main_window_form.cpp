@@ -140,6 +140,7 @@ const FormSpec MainWindowForm = {
 
         {.name = "PollTimer", .kind = Kind::Timer},
         {.name = "DetectTimer", .kind = Kind::Timer},
+        {.name = "ReconnectTimer", .kind = Kind::Timer},
     },
 };
 

@@ -14,6 +14,9 @@ Text TwoDigitField(int64_t n) {
 }  // namespace
 
 void Poll(BoardTool& tool) {
+    // Nothing is sent into a line that is gone, and the test stands still
+    // until it is back.
+    if (tool.Link == LinkState::Lost) return tool.PollTimer.setPeriod(0);
     SendCommand(tool, tool.InternalCodeCheck.checked() ? InternalCodePollCommand : PollCommand);
     // A board that answers more often than it is asked cannot drive the
     // error count below 0.

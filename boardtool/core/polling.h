@@ -7,6 +7,7 @@ namespace boardtool {
 
 // Sends the poll command and updates the sent and error counts and the
 // elapsed time. Also run directly by the board commands after sending.
+// While the line is lost it stops PollTimer and does nothing else.
 void Poll(BoardTool& tool);
 // "清空重计": clears the received lines and restarts the test.
 void ResetTest(BoardTool& tool);

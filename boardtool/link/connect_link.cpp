@@ -12,10 +12,12 @@ void ConnectLink(BoardTool& tool) {
     tool.PortCombo.DroppingDown = [&tool] { ScanPorts(tool); };
     tool.OpenButton.Clicked = [&tool] { OpenButtonClicked(tool); };
     tool.DetectTimer.Elapsed = [&tool] { ConnectionReport(tool); };
+    tool.ReconnectTimer.Elapsed = [&tool] { ReconnectTimerElapsed(tool); };
     tool.PollTimer.Elapsed = [&tool] { Poll(tool); };
     tool.ResetTestButton.Clicked = [&tool] { ResetTest(tool); };
     tool.BoardPort->DataArrived = [&tool](int byte) { ByteArrived(tool, byte); };
     tool.BoardPort->BatchDelivered = [&tool] { BatchArrived(tool); };
+    tool.BoardPort->LineLost = [&tool] { LineLost(tool); };
 }
 
 }  // namespace boardtool

@@ -11,18 +11,21 @@ Text DecimalsValue(const BoardTool& tool) {
 
 // Writes the report line by line. Every line reads the window as it stands
 // when it is written; events run in the pause after it. A newer open attempt
-// made meanwhile has cleared the log for its own report, so this one stops.
+// made meanwhile has cleared the log for its own report, so this one stops;
+// so does it when the line is lost (the log says so instead).
 class Report {
 public:
     explicit Report(BoardTool& tool) : tool_(tool), attempt_(tool.OpenAttempts) {}
     bool line(const Text& text, bool pause = true) {
-        if (tool_.OpenAttempts != attempt_) return false;
+        if (!current()) return false;
         tool_.DetectLog.append(text + "\r\n");
         if (pause) tool_.ui.pumpFor(ReportLinePause);
-        return tool_.OpenAttempts == attempt_;
+        return current();
     }
 
 private:
+    bool current() const { return tool_.OpenAttempts == attempt_ && tool_.Link != LinkState::Lost; }
+
     BoardTool& tool_;
     int64_t attempt_;
 };

@@ -88,6 +88,7 @@ std::string RunStateText(const BoardTool& tool) {
 }
 
 void SaveRunState(BoardTool& tool) {
+    StopReconnecting(tool);  // a lost line is not taken up again while closing
     tool.ui.pumpFor(CloseSettlePause);
     tool.BoardPort->close();
 

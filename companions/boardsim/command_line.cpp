@@ -48,7 +48,10 @@ const char* const Usage =
     "                     between polls\n"
     "  --stdin            read lines from standard input: \"load W\" puts W on the\n"
     "                     platform from then on, \"silent 1\" and \"silent 0\" switch\n"
-    "                     --silent on and off\n"
+    "                     --silent on and off, \"drop MS\" drops off the line for MS\n"
+    "                     milliseconds as a pulled USB adapter does (the terminal\n"
+    "                     closes and its link goes; then a new terminal and link),\n"
+    "                     \"drop 0\" until the line \"plug\"\n"
 #endif
     "  --help             this text\n"
 #if !defined(_WIN32)

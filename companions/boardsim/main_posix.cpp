@@ -80,6 +80,44 @@ struct Pending {
     bool afterFirstPoll;
 };
 
+// A new pseudo-terminal for the board: fd its end, probe the PC's end held
+// open so that the line survives the PC closing it (never read); the link
+// made to the PC's end. Prints the PC end's path. False, with a message.
+bool OpenTerminal(const boardsim::Args& args, int baud, int& fd, int& probe) {
+    fd = posix_openpt(O_RDWR | O_NOCTTY);
+    if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
+        std::fprintf(stderr, "boardsim: no pseudo-terminal: %s\n", std::strerror(errno));
+        return false;
+    }
+    const char* slave = ptsname(fd);
+    probe = slave ? open(slave, O_RDWR | O_NOCTTY) : -1;
+    if (probe < 0 || !SetLine(probe, baud)) {
+        std::fprintf(stderr, "boardsim: cannot set up %s: %s\n", slave ? slave : "?", std::strerror(errno));
+        return false;
+    }
+    if (!args.link.empty()) {
+        struct stat st;
+        if (lstat(args.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(args.link.c_str());
+        if (symlink(slave, args.link.c_str()) != 0) {
+            std::fprintf(stderr, "boardsim: cannot link %s: %s\n", args.link.c_str(), std::strerror(errno));
+            return false;
+        }
+    }
+    std::printf("%s\n", slave);
+    std::fflush(stdout);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+// The board drops off the line as a USB adapter pulled out does: both ends
+// of its pseudo-terminal close (the PC's reads fail) and the link goes.
+void CloseTerminal(const boardsim::Args& args, int& fd, int& probe) {
+    if (!args.link.empty()) unlink(args.link.c_str());
+    close(probe);
+    close(fd);
+    fd = probe = -1;
+}
+
 bool WriteStats(const std::string& path, const boardsim::LineStats& stats) {
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return false;
@@ -105,31 +143,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("boardsim: serving %s\n", args.device.c_str());
-    } else {
-        fd = posix_openpt(O_RDWR | O_NOCTTY);
-        if (fd < 0 || grantpt(fd) != 0 || unlockpt(fd) != 0) {
-            std::fprintf(stderr, "boardsim: no pseudo-terminal: %s\n", std::strerror(errno));
-            return 1;
-        }
-        const char* slave = ptsname(fd);
-        // Held open so the line survives the PC closing its end; never read.
-        probe = slave ? open(slave, O_RDWR | O_NOCTTY) : -1;
-        if (probe < 0 || !SetLine(probe, board.baud())) {
-            std::fprintf(stderr, "boardsim: cannot set up %s: %s\n", slave ? slave : "?", std::strerror(errno));
-            return 1;
-        }
-        if (!args.link.empty()) {
-            struct stat st;
-            if (lstat(args.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) unlink(args.link.c_str());
-            if (symlink(slave, args.link.c_str()) != 0) {
-                std::fprintf(stderr, "boardsim: cannot link %s: %s\n", args.link.c_str(), std::strerror(errno));
-                return 1;
-            }
-        }
-        std::printf("%s\n", slave);
+        std::fflush(stdout);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    } else if (!OpenTerminal(args, board.baud(), fd, probe)) {
+        return 1;
     }
-    std::fflush(stdout);
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
 
@@ -140,6 +158,10 @@ int main(int argc, char** argv) {
     boardsim::LineStats stats;
     int input = args.loadFromInput ? STDIN_FILENO : -1;
     std::string typed;  // a line of standard input not yet complete
+    // Off the line ("drop MS" on standard input, pseudo-terminal only):
+    // until when, -1 until "plug".
+    bool dropped = false;
+    int64_t backAt = -1;
 
     // The rate the PC side uses: on a pseudo-terminal whatever it set on
     // its end; on a device the device's own rate (the UARTs do the rest).
@@ -169,7 +191,12 @@ int main(int argc, char** argv) {
 
     while (!stopRequested) {
         int64_t now = NowMicros();
-        while (!out.empty() && out.front().at <= now) {
+        if (dropped && backAt >= 0 && now >= backAt) {
+            if (!OpenTerminal(args, board.baud(), fd, probe)) break;
+            dropped = false;
+            board.lineReset(now);
+        }
+        while (!dropped && !out.empty() && out.front().at <= now) {
             // On a device the UART sends at the rate of the frame.
             int burstBaud = out.front().baud;
             if (probe < 0 && burstBaud != deviceBaud) {
@@ -188,12 +215,14 @@ int main(int argc, char** argv) {
             }
             if (write(fd, burst.data(), burst.size()) < 0 && errno != EAGAIN) break;
         }
-        queue(board.unasked(now));
+        if (!dropped) queue(board.unasked(now));
 
         int64_t wake = now + 200'000;
-        if (!out.empty()) wake = std::min(wake, out.front().at);
+        if (!out.empty() && !dropped) wake = std::min(wake, out.front().at);
         int64_t next = board.nextUnaskedMicros();
-        if (next >= 0) wake = std::min(wake, next);
+        if (next >= 0 && !dropped) wake = std::min(wake, next);
+        if (dropped && backAt >= 0) wake = std::min(wake, backAt);
+        // Off the line, only standard input is watched (fd is -1).
         pollfd fds[2] = {{fd, POLLIN, 0}, {input, POLLIN, 0}};
         pollfd& p = fds[0];
         int timeout = static_cast<int>(std::max<int64_t>(0, (wake - now + 999) / 1000));
@@ -210,15 +239,28 @@ int main(int argc, char** argv) {
                     double w = 0;
                     int on = 0;
                     char tail = 0;
-                    if (std::sscanf(typed.substr(0, eol).c_str(), " load %lf %c", &w, &tail) == 1)
+                    std::string line = typed.substr(0, eol);
+                    if (std::sscanf(line.c_str(), " load %lf %c", &w, &tail) == 1)
                         board.setLoad(w, NowMicros());
-                    else if (std::sscanf(typed.substr(0, eol).c_str(), " silent %d %c", &on, &tail) == 1)
+                    else if (std::sscanf(line.c_str(), " silent %d %c", &on, &tail) == 1)
                         board.faults().silent = on != 0;
+                    else if (probe >= 0 && std::sscanf(line.c_str(), " drop %d %c", &on, &tail) == 1 && on >= 0) {
+                        CloseTerminal(args, fd, probe);
+                        out.clear();
+                        pending.clear();
+                        dropped = true;
+                        backAt = on > 0 ? NowMicros() + int64_t(on) * 1000 : -1;
+                        std::printf("dropped\n");
+                        std::fflush(stdout);
+                    } else if (dropped && std::sscanf(line.c_str(), " plug %c", &tail) == EOF &&
+                               line.find("plug") != std::string::npos)
+                        backAt = NowMicros();
                     else
                         std::fprintf(stderr, "boardsim: not understood: %s\n", typed.substr(0, eol).c_str());
                 }
             }
         }
+        if (dropped) continue;
         if (r > 0 && (p.revents & POLLIN)) {
             char buf[256];
             ssize_t n = read(fd, buf, sizeof buf);
@@ -246,7 +288,7 @@ int main(int argc, char** argv) {
             SetLine(fd, deviceBaud);
         }
     }
-    if (!args.link.empty() && args.device.empty()) unlink(args.link.c_str());
+    if (!args.link.empty() && args.device.empty() && !dropped) unlink(args.link.c_str());
     if (!args.stats.empty() && !WriteStats(args.stats, stats)) {
         std::fprintf(stderr, "boardsim: cannot write %s: %s\n", args.stats.c_str(), std::strerror(errno));
         return 1;

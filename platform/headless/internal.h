@@ -89,7 +89,8 @@ public:
     // or bytes waiting), and its place among events due at the same time;
     // false if none.
     bool nextEvent(int64_t& when, uint64_t& seq);
-    // Takes in what has arrived by now and delivers one batch.
+    // Takes in what has arrived by now and delivers one batch; on a port
+    // whose device has gone, raises LineLost instead (once per open).
     void deliverBatch();
 
 private:
@@ -118,6 +119,12 @@ private:
     int64_t deliverAt_ = 0;  // the next delivery while the queue holds bytes
     uint64_t deliverSeq_ = 0;
     uint64_t overrun_ = 0;
+    // The device went while the port was open: when the loss was first seen
+    // (its place among the events due then), and whether LineLost was raised.
+    bool lossSeen_ = false;
+    bool lossSaid_ = false;
+    int64_t lossAt_ = 0;
+    uint64_t lossSeq_ = 0;
 };
 
 class HeadlessServices : public platform::ServiceSet {

@@ -13,6 +13,7 @@ HSerialPort::~HSerialPort() {
 
 int HSerialPort::open() {
     close();
+    machine_.serialOpenTries[portNumber()].push_back(machine_.nowMicros);
     auto it = machine_.serialDevices.find(portNumber());
     if (it == machine_.serialDevices.end() || !it->second) return 0;
     for (HSerialPort* other : loop_.ports)
@@ -24,6 +25,7 @@ int HSerialPort::open() {
     plug_ = machine_.serialPlugs[openedNumber_];
     dropAll();
     overrun_ = 0;
+    lossSeen_ = lossSaid_ = false;
     lineBusyUntil_ = machine_.nowMicros;
     if (std::find(loop_.ports.begin(), loop_.ports.end(), this) == loop_.ports.end())
         loop_.ports.push_back(this);
@@ -95,7 +97,20 @@ void HSerialPort::takeArrived() {
 }
 
 bool HSerialPort::nextEvent(int64_t& when, uint64_t& seq) {
-    if (!plugged()) dropAll();  // what was on its way went with the device
+    if (!plugged()) {
+        dropAll();  // what was on its way went with the device
+        if (!open_ || lossSaid_) return false;
+        // The receiver's next read fails at once: the loss is told when it
+        // is first seen.
+        if (!lossSeen_) {
+            lossSeen_ = true;
+            lossAt_ = machine_.nowMicros;
+            lossSeq_ = machine_.nextSeq++;
+        }
+        when = lossAt_;
+        seq = lossSeq_;
+        return true;
+    }
     if (!queue_.empty()) {
         when = deliverAt_;
         seq = deliverSeq_;
@@ -109,6 +124,13 @@ bool HSerialPort::nextEvent(int64_t& when, uint64_t& seq) {
 }
 
 void HSerialPort::deliverBatch() {
+    if (!plugged()) {
+        if (open_ && !lossSaid_) {
+            lossSaid_ = true;
+            if (LineLost) LineLost();
+        }
+        return;
+    }
     takeArrived();
     // A handler that pumps events finds the rest of this batch due at once.
     deliverAt_ = machine_.nowMicros;

@@ -43,6 +43,7 @@ constexpr const wchar_t* FontProperty = L"BoardSuiteFont";
 constexpr UINT WM_FIRST_ACTIVATED = WM_APP + 1;
 constexpr UINT WM_SERIAL_DATA = WM_APP + 2;    // wParam: port id
 constexpr UINT WM_SERIAL_STATUS = WM_APP + 3;  // wParam: port id, lParam: status
+constexpr UINT WM_SERIAL_LOST = WM_APP + 4;    // wParam: port id, lParam: the open it happened in
 
 extern HINSTANCE Instance;
 
@@ -256,6 +257,11 @@ private:
 // Serial ports known to the GUI thread, by id (see serial_port.cpp).
 void DeliverSerial(WPARAM portId);
 void DeliverSerialStatus(WPARAM portId, LPARAM status);
+// The device of an open port has gone: raises the port's LineLost.
+void DeliverSerialLoss(WPARAM portId, LPARAM open);
+// WM_DEVICECHANGE of a top-level window: a port device that the system
+// removed is a lost line for the open port of its name.
+void NoticeDeviceChange(WPARAM event, LPARAM data);
 
 std::unique_ptr<platform::Files> MakeFiles();
 // The services of the run-time library (boardtool-shared), made at first use.

@@ -12,6 +12,8 @@
 #include "internal.h"
 #include "line_settings.h"
 
+#include <dbt.h>
+
 namespace win32 {
 
 using namespace platform;
@@ -27,6 +29,29 @@ WPARAM nextPortId = 1;
 
 constexpr DWORD WatchedEvents = EV_RXCHAR | EV_CTS | EV_DSR | EV_RLSD | EV_BREAK | EV_ERR | EV_RING;
 constexpr DWORD PurgeAll = PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR;
+
+// The errors with which reads and the line's state fail once the device has
+// gone: a USB adapter pulled out or switched off with its board; under Wine
+// a pseudo-terminal whose far end has closed (a broken pipe).
+bool DeviceGoneError(DWORD error) {
+    switch (error) {
+        case ERROR_BAD_COMMAND:
+        case ERROR_ACCESS_DENIED:
+        case ERROR_DEVICE_REMOVED:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_GEN_FAILURE:
+        case ERROR_BROKEN_PIPE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Reads that keep failing for another reason are tried again after a pause
+// that doubles from the first to the last, so that a line that refuses every
+// read is asked a few times a second at most.
+constexpr DWORD RetryFirstMs = 5;
+constexpr DWORD RetryLastMs = 250;
 
 class W32SerialPort : public SerialPort {
 public:
@@ -50,6 +75,10 @@ public:
         handle_ = h;
         overrun_ = 0;
         wakePending_ = false;
+        gone_ = false;
+        lossSaid_ = false;
+        ++opens_;
+        openedNumber_ = portNumber();
         stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         receiver_ = std::thread([this] { receive(); });
         return 1;
@@ -72,8 +101,12 @@ public:
     uint64_t overrunBytes() const override { return overrun_; }
 
     bool send(const std::string& bytes) override {
-        if (!isOpen()) return false;
+        if (!isOpen() || gone_) return false;
+        // The purge ends the receiver's pending read: the count, odd while
+        // a purge runs, tells the receiver that this abort was no loss.
+        ++purges_;
         PurgeComm(handle_, PurgeAll);
+        ++purges_;
         if (bytes.empty()) return true;
         OVERLAPPED ov{};
         ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -115,6 +148,27 @@ public:
         }
         if (delivered > 0 && BatchDelivered) BatchDelivered();
         if (more && isOpen()) SetTimer(wake_, id_, USER_TIMER_MINIMUM, nullptr);
+    }
+
+    // On the GUI thread: the device has gone (seen by the receiver of the
+    // open it names, or told by the system). Said once per open.
+    void deliverLoss(uint32_t open) {
+        if (!isOpen() || open != opens_ || lossSaid_) return;
+        lossSaid_ = true;
+        gone_ = true;
+        if (LineLost) LineLost();
+    }
+
+    // The system says a port device was removed: this port's, when the name
+    // is "COM" + its number.
+    void deviceRemoved(const wchar_t* name) {
+        std::wstring own = L"COM" + std::to_wstring(openedNumber_);
+        for (size_t i = 0; i <= own.size(); ++i) {
+            wchar_t c = name[i];
+            if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+            if (c != own.c_str()[i]) return;
+        }
+        if (isOpen()) deliverLoss(opens_);
     }
 
     void deliverStatus() {
@@ -186,26 +240,38 @@ private:
     // window then does its work once for several frames instead of once
     // for each. Line errors and modem-line changes are looked for whenever
     // a burst is handed over or a read ends without a byte.
+    //
+    // When the device has gone, the receiver hands over what it holds,
+    // tells the GUI thread and then only waits to be stopped: a vanished
+    // device is asked nothing more. A read that fails for another reason is
+    // made again after a pause that grows while the reads keep failing
+    // (retryAfter); a read that a send's purge ended is made again at once.
     void receive() {
         Reading& r = *new Reading;
         r.ov.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const uint32_t open = opens_;
         const DWORD gapMs = std::max<DWORD>(BurstGapMs, 30'000 / std::max(baudRate(), 1));
         DWORD errors = 0, modem = 0;
         GetCommModemStatus(handle_, &modem);
         bool pending = false;  // the one-byte read
         bool holding = false;  // bytes queued, the GUI thread not woken yet
         ULONGLONG burstStart = 0;
+        uint32_t purgesAtRead = 0;  // purges_ when the one-byte read was made
+        int failures = 0;           // reads failed in a row, purges aside
+        bool gone = false;
         for (;;) {
             DWORD got = 0;
             if (!pending) {
                 ResetEvent(r.ov.hEvent);
+                purgesAtRead = purges_;
                 if (!ReadFile(handle_, &r.first, 1, &got, &r.ov)) {
-                    if (GetLastError() != ERROR_IO_PENDING) {
-                        // The driver refuses (a device pulled out): try again
-                        // a little later.
+                    DWORD error = GetLastError();
+                    if (error != ERROR_IO_PENDING) {
+                        // The driver refuses the read.
                         if (holding) wakeGui();
                         holding = false;
-                        if (WaitForSingleObject(stop_, 5) == WAIT_OBJECT_0) break;
+                        if ((gone = lost(error, purgesAtRead, errors))) break;
+                        if (!retryAfter(failures, RetryFirstMs)) break;
                         continue;
                     }
                     pending = true;
@@ -222,7 +288,10 @@ private:
                 if (w == WAIT_TIMEOUT) {  // the burst is over; the read stays pending
                     wakeGui();
                     holding = false;
-                    lookAtLine(errors, modem);
+                    if ((gone = !lookAtLine(errors, modem))) {
+                        cancel(r.ov);
+                        break;
+                    }
                     continue;
                 }
                 if (w != WAIT_OBJECT_0) {
@@ -230,13 +299,21 @@ private:
                     break;
                 }
                 pending = false;
-                // A read ended by a purge or the timeouts brings nothing.
-                if (!GetOverlappedResult(handle_, &r.ov, &got, FALSE)) got = 0;
+                if (GetOverlappedResult(handle_, &r.ov, &got, FALSE)) {
+                    failures = 0;
+                } else {
+                    // A read ended by a purge brings nothing and is made
+                    // again at once.
+                    got = 0;
+                    DWORD error = GetLastError();
+                    if ((gone = lost(error, purgesAtRead, errors))) break;
+                    if (!purgedSince(purgesAtRead) && !retryAfter(failures, 0)) break;
+                }
             }
             bool came = got == 1;
             if (came) queueBytes(&r.first, 1);
             int more = readAvailable(r.ov, r.buffer, errors);
-            if (more < 0) break;
+            if ((gone = more == Gone) || more < 0) break;
             if ((came || more > 0) && !holding) {
                 holding = true;
                 burstStart = GetTickCount64();
@@ -245,7 +322,12 @@ private:
                 wakeGui();
                 holding = false;
             }
-            if (!holding) lookAtLine(errors, modem);
+            if (!holding && (gone = !lookAtLine(errors, modem))) break;
+        }
+        if (gone) {
+            wakeGui();
+            PostMessageW(wake_, WM_SERIAL_LOST, id_, static_cast<LPARAM>(open));
+            WaitForSingleObject(stop_, INFINITE);
         }
         if (!abandoned_) {
             CloseHandle(r.ov.hEvent);
@@ -256,11 +338,45 @@ private:
     static constexpr DWORD BurstGapMs = 5;
     static constexpr DWORD BurstLimitMs = 100;
 
+    // A send has purged the driver since the count was taken, or was
+    // purging it then.
+    bool purgedSince(uint32_t purgesBefore) const { return purges_ != purgesBefore || (purgesBefore & 1); }
+
+    // Whether a read that failed with this error means that the device has
+    // gone: one of the errors of a vanished device, or an abort that no
+    // line error explains (a driver set to abort on errors), or a line
+    // whose state cannot be read any more; in each case with no purge of a
+    // send since the read was made. A read that a purge ended may fail in
+    // other ways than an abort: under Wine, a pseudo-terminal flooded with
+    // bytes answers it as a broken pipe. A device that has gone fails the
+    // next read too, which no purge explains. Line errors found are added
+    // to errors.
+    bool lost(DWORD error, uint32_t purgesAtRead, DWORD& errors) {
+        if (purgedSince(purgesAtRead)) return false;
+        if (DeviceGoneError(error)) return true;
+        if (error != ERROR_OPERATION_ABORTED) return false;
+        DWORD now = 0;
+        if (!ClearCommError(handle_, &now, nullptr)) return true;
+        errors |= now;
+        return now == 0;
+    }
+
+    // Waits before a failed read is made again: firstMs after the first
+    // failure, then from RetryFirstMs on twice as long each time, up to
+    // RetryLastMs. False on stop.
+    bool retryAfter(int& failures, DWORD firstMs) {
+        DWORD ms = failures == 0 ? firstMs
+                                 : std::min<DWORD>(RetryLastMs, RetryFirstMs << std::min(failures - 1, 8));
+        ++failures;
+        return ms == 0 || WaitForSingleObject(stop_, ms) != WAIT_OBJECT_0;
+    }
+
     // Raises a status event for line errors (taken by every ClearCommError
-    // since the last look) and modem lines that changed.
-    void lookAtLine(DWORD& errors, DWORD& modem) {
+    // since the last look) and modem lines that changed. False when the
+    // line's state cannot be read: the device has gone.
+    bool lookAtLine(DWORD& errors, DWORD& modem) {
         DWORD more = 0, now = 0;
-        ClearCommError(handle_, &more, nullptr);
+        if (!ClearCommError(handle_, &more, nullptr)) return false;
         errors |= more;
         DWORD status = 0;
         if (GetCommModemStatus(handle_, &now)) {
@@ -273,34 +389,41 @@ private:
         }
         if (errors & CE_BREAK) status |= EV_BREAK;
         if (errors & ~static_cast<DWORD>(CE_BREAK)) status |= EV_ERR;
-        if (!status) return;
+        if (!status) return true;
         {
             std::lock_guard<std::mutex> lk(mutex_);
             statuses_.push_back(static_cast<int>(status | (errors << 16)));
         }
         errors = 0;
         PostMessageW(wake_, WM_SERIAL_STATUS, id_, 0);
+        return true;
     }
 
     // Takes the bytes the driver holds, as many as it counted in one read,
     // until it holds none or a few reads were made (a flood never lets it
-    // fall empty). The number of bytes taken; -1 on stop. Line errors the
-    // driver reported meanwhile are added to errors.
+    // fall empty). The number of bytes taken; -1 on stop, Gone when the
+    // device has gone (the line's state cannot be read, or a read fails as
+    // on a vanished device). Line errors the driver reported meanwhile are
+    // added to errors.
+    static constexpr int Gone = -2;
     int readAvailable(OVERLAPPED& ov, std::vector<unsigned char>& buffer, DWORD& errors) {
         int taken = 0;
         for (int round = 0; round < 8; ++round) {
             if (WaitForSingleObject(stop_, 0) == WAIT_OBJECT_0) return -1;
             DWORD more = 0;
             COMSTAT stat{};
-            if (!ClearCommError(handle_, &more, &stat)) break;
+            if (!ClearCommError(handle_, &more, &stat)) return Gone;
             errors |= more;
             if (stat.cbInQue == 0) break;
             buffer.resize(stat.cbInQue);
             DWORD got = 0;
             bool stopped = false;
             ResetEvent(ov.hEvent);
+            uint32_t purges = purges_;
             if (!ReadFile(handle_, buffer.data(), stat.cbInQue, &got, &ov)) {
-                if (GetLastError() != ERROR_IO_PENDING) break;
+                DWORD error = GetLastError();
+                if (DeviceGoneError(error) && !purgedSince(purges)) return Gone;
+                if (error != ERROR_IO_PENDING) break;
                 stopped = !waitRead(ov, got);
             }
             if (got > 0) queueBytes(buffer.data(), got);
@@ -334,6 +457,11 @@ private:
     HWND wake_;
     WPARAM id_;
     HANDLE handle_ = INVALID_HANDLE_VALUE;
+    int openedNumber_ = 0;
+    uint32_t opens_ = 0;           // opens so far; set before the receiver starts
+    bool lossSaid_ = false;        // GUI thread
+    std::atomic<bool> gone_{false};  // the loss was told: nothing more is sent
+    std::atomic<uint32_t> purges_{0};  // two for every purge of a send
     HANDLE stop_ = nullptr;
     std::thread receiver_;
     bool abandoned_ = false;  // receiver thread only
@@ -354,6 +482,24 @@ void DeliverSerial(WPARAM portId) {
 void DeliverSerialStatus(WPARAM portId, LPARAM) {
     auto it = livePorts.find(portId);
     if (it != livePorts.end()) it->second->deliverStatus();
+}
+
+void DeliverSerialLoss(WPARAM portId, LPARAM open) {
+    auto it = livePorts.find(portId);
+    if (it != livePorts.end()) it->second->deliverLoss(static_cast<uint32_t>(open));
+}
+
+void NoticeDeviceChange(WPARAM event, LPARAM data) {
+    auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (event != DBT_DEVICEREMOVECOMPLETE || !header || header->dbch_devicetype != DBT_DEVTYP_PORT) return;
+    const wchar_t* name = reinterpret_cast<const DEV_BROADCAST_PORT_W*>(header)->dbcp_name;
+    // A handler may close or destroy ports; each is looked up afresh.
+    std::vector<WPARAM> ids;
+    for (const auto& [id, port] : livePorts) ids.push_back(id);
+    for (WPARAM id : ids) {
+        auto it = livePorts.find(id);
+        if (it != livePorts.end()) it->second->deviceRemoved(name);
+    }
 }
 
 std::unique_ptr<SerialPort> MakeSerialPort(HWND messageWindow) {

@@ -23,6 +23,10 @@ LRESULT CALLBACK MessageProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         DeliverSerialStatus(wp, lp);
         return 0;
     }
+    if (msg == WM_SERIAL_LOST) {
+        DeliverSerialLoss(wp, lp);
+        return 0;
+    }
     return DefWindowProcW(h, msg, wp, lp);
 }
 

@@ -369,6 +369,9 @@ LRESULT W32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
             hwnd = nullptr;
             for (auto& c : controls) c->hwnd = nullptr;
             return 0;
+        case WM_DEVICECHANGE:
+            NoticeDeviceChange(wp, lp);
+            break;
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
         case WM_SETTINGCHANGE:

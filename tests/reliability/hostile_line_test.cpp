@@ -1,8 +1,9 @@
 // A hostile serial line: noise at the full line rate, frames cut short or
 // broken by noise, a board that sends ten times more frames than it is
 // polled for, and a device that disappears while the port is open. The tool
-// keeps polling on time, its display and counters stay within what a frame
-// can produce, and the user can still close the port and the window.
+// keeps polling on time while the line is there, its display and counters
+// stay within what a frame can produce, and the user can still close the
+// port and the window.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -248,20 +249,21 @@ TEST_F(HostileLine, FloodFasterThanTheToolTakesBytes) {
     closeEverything();
 }
 
-// Unplugged while open, at several moments: the tool keeps running and
-// counting unanswered polls, the user closes the port, a reopen with the
-// device still gone fails with the usual box, and once it is back the
-// board's weight shows again.
+// Unplugged while open, at several moments: the tool keeps running, says
+// the line is lost and stops polling; plugged back in, the line is taken up
+// again on its own; else the user closes the port, a reopen with the device
+// still gone fails with the usual box, and once it is back the board's
+// weight shows again.
 TEST_F(HostileLine, DeviceThatDisappearsWhileOpen) {
     struct Case {
         const char* what;
-        int unplugAtMs;       // after the open
-        bool backBeforeClose;  // plugged in again while the old port is still open
+        int unplugAtMs;   // after the open
+        bool backSoon;    // plugged in again while the tool waits for it
     } cases[] = {
         {"during the connection report", 700, false},
         {"while polling", 4000, false},
         {"while a reply is on the line", 4210, false},
-        {"and plugged back in before the close", 4000, true},
+        {"and plugged back in while the tool waits", 4000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,22 +274,27 @@ TEST_F(HostileLine, DeviceThatDisappearsWhileOpen) {
         int64_t opened = machine.nowMillis();
         machine.at((opened + c.unplugAtMs) * 1000, [&] { machine.detachSerial(1); });
         session->advance(c.unplugAtMs + 1);
-        int64_t good = tool().GoodCount;
-        if (c.backBeforeClose) machine.attachSerial(1, &board);
+        int64_t good = tool().GoodCount, sent = tool().SentCount;
+        board.model().setLoad(2.5, machine.nowMicros);
+        if (c.backSoon) machine.attachSerial(1, &board);
         session->advance(3000);
         ASSERT_TRUE(session->running());
         EXPECT_EQ(session->openBox(), nullptr);
-        EXPECT_EQ(tool().GoodCount, good) << "nothing arrives from the gone device";
-        EXPECT_GE(tool().SentCount, 14);  // polling went on
-        EXPECT_GT(CounterOf(text("ErrorLabel"), "错误："), 0);
-        if (c.unplugAtMs > 3000) {
-            EXPECT_EQ(text("WeightDisplay"), "1.500");
-        }
+        if (c.backSoon) {
+            EXPECT_EQ(logLines().front(), ">>>COM1通讯端口已重新连接；");
+            EXPECT_EQ(text("WeightDisplay"), "2.500");
+            EXPECT_GT(tool().GoodCount, 0);
+        } else {
+            EXPECT_EQ(tool().GoodCount, good) << "nothing arrives from the gone device";
+            EXPECT_EQ(tool().SentCount, sent) << "nothing is sent into a line that is gone";
+            EXPECT_EQ(logLines().back(), ">>>COM1通讯端口连接已断开，正在等待重新连接；");
+            if (c.unplugAtMs > 3000) {
+                EXPECT_EQ(text("WeightDisplay"), "1.500");
+            }
 
-        session->click("MainWindow", "OpenButton");  // close
-        EXPECT_EQ(text("OpenButton"), "打开");
-        EXPECT_EQ(session->openBox(), nullptr);
-        if (!c.backBeforeClose) {
+            session->click("MainWindow", "OpenButton");  // stops the waiting
+            EXPECT_EQ(text("OpenButton"), "打开");
+            EXPECT_EQ(session->openBox(), nullptr);
             session->click("MainWindow", "OpenButton");
             ASSERT_NE(session->openBox(), nullptr);
             EXPECT_EQ(session->openBox()->text, "端口无法打开，请重新选择端口！");
@@ -295,14 +302,13 @@ TEST_F(HostileLine, DeviceThatDisappearsWhileOpen) {
             EXPECT_EQ(text("OpenButton"), "打开");
             session->advance(1000);
             machine.attachSerial(1, &board);
+            session->click("MainWindow", "OpenButton");
+            EXPECT_EQ(text("OpenButton"), "关闭");
+            session->advance(3000);
+            EXPECT_EQ(text("WeightDisplay"), "2.500");
+            EXPECT_GT(tool().GoodCount, 0);
+            EXPECT_EQ(logLines().front(), ">>>PC端COM1通讯端口打开成功；");
         }
-        board.model().setLoad(2.5, machine.nowMicros);
-        session->click("MainWindow", "OpenButton");
-        EXPECT_EQ(text("OpenButton"), "关闭");
-        session->advance(3000);
-        EXPECT_EQ(text("WeightDisplay"), "2.500");
-        EXPECT_GT(tool().GoodCount, 0);
-        EXPECT_EQ(logLines().front(), ">>>PC端COM1通讯端口打开成功；");
         session->closeWindow("MainWindow");
         EXPECT_FALSE(session->running());
         session.reset();

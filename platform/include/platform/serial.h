@@ -58,6 +58,15 @@ public:
     std::function<void()> BatchDelivered;
     // Line errors and modem-line changes.
     std::function<void(int status)> StatusChanged;
+    // Raised on the GUI thread, at most once per open, when the port's device
+    // has gone (an adapter pulled out, a board's adapter switched off) while
+    // the port was open. From then on the port sends and receives nothing and
+    // its receiver waits without asking the device again, costing nothing,
+    // until the port is closed. A device that comes back under the same
+    // number is reached by opening the port again. Line errors of a device
+    // that is still there (a framing error, a read ended by a send's purge)
+    // never raise it.
+    std::function<void()> LineLost;
 
     // Received bytes dropped since the open because ReceiveQueueLimit bytes
     // were waiting for the GUI thread.

@@ -6,6 +6,8 @@
 //   uidriver wait-window FORM [MS]        uidriver wait-gone FORM [MS]
 //   uidriver caption FORM                 uidriver rect FORM|box
 //   uidriver text FORM CONTROL            uidriver wait-text FORM CONTROL TEXT [MS]
+//   uidriver wait-text-at FORM CONTROL TEXT [MS]  (as wait-text; prints when
+//                                          the text was seen, ms since 1970)
 //   uidriver enabled FORM [CONTROL]        uidriver visible FORM CONTROL
 //   uidriver checked FORM CONTROL
 //   uidriver items FORM COMBO             uidriver selected FORM COMBO
@@ -450,11 +452,18 @@ int Run(const std::vector<std::wstring>& a) {
         Out(TextOf(c));
         return 0;
     }
-    if (cmd == L"wait-text") {
+    if (cmd == L"wait-text" || cmd == L"wait-text-at") {
         if (a.size() < 4) return 2;
         ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 4, 10000));
         for (;;) {
             std::wstring t = TextOf(c);
+            if (t == a[3] && cmd == L"wait-text-at") {
+                // When the text was seen, in ms of the Unix clock.
+                FILETIME f;
+                GetSystemTimeAsFileTime(&f);
+                ULONGLONG units = (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+                Out(std::to_wstring(units / 10000 - 11644473600000ULL));
+            }
             if (t == a[3]) return 0;
             if (GetTickCount64() >= end) {
                 Out(t);

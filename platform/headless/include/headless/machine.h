@@ -171,11 +171,15 @@ public:
     // A port held open while its device is detached is dead from then on,
     // even when a device is attached again: it sends and receives nothing
     // until the program closes and opens it again, as with a USB adapter
-    // pulled and plugged back in.
+    // pulled and plugged back in. The port tells the program of the loss
+    // (SerialPort::LineLost) at the virtual time it happened.
     void attachSerial(int portNumber, SerialDevice* device);
     void detachSerial(int portNumber);
     std::map<int, SerialDevice*> serialDevices;
     std::map<int, uint64_t> serialPlugs;  // attaches and detaches of each port number
+    // The time of every open of each port number the programs tried,
+    // whether it succeeded or not.
+    std::map<int, std::vector<int64_t>> serialOpenTries;
     // Everything the PC wrote to a port, with the time it was written.
     std::map<int, std::vector<WrittenBytes>> serialWritten;
     // The most received bytes each port held for the program at once.

@@ -1,0 +1,3 @@
+# boardtool-shared.exe whose board drops off the line and comes back (tool/line_lost.sh).
+TOOL=shared
+source "$E2E_DIR/tool/line_lost.sh"
