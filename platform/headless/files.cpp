@@ -172,6 +172,12 @@ public:
     }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
+        if (Text device = DeviceOf(path); !device.empty()) {
+            // As on Windows, the device opens; this one has nothing to say.
+            m_.devicesOpened.push_back(device);
+            if (result) *result = OpenResult::Ok;
+            return std::make_unique<DeviceFile>(m_.deviceWritten[device]);
+        }
         std::string host = m_.programHostPath(path);
         std::error_code ec;
         auto set = [&](OpenResult r) { if (result) *result = r; };

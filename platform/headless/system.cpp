@@ -175,6 +175,25 @@ public:
     }
     Text desktopFolder() const override { return m_.desktopFolder; }
     Text windowsDirectory() const override { return m_.windowsDirectory; }
+    Text specialFolder(SpecialFolder which) const override {
+        if (which == SpecialFolder::Desktop) return m_.desktopFolder;
+        if (which == SpecialFolder::Programs) {
+            // As on Windows, the folder and the user's Shell Folders value agree.
+            auto v = m_.value(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);
+            if (v && !v->text.empty()) return v->text;
+        }
+        auto it = m_.specialFolders.find(which);
+        return it == m_.specialFolders.end() ? Text() : it->second;
+    }
+    std::optional<Text> shortcutTarget(const Text& link) const override {
+        // A shortcut is the file HShortcut saves.
+        std::optional<std::string> body = m_.readFile(link);
+        const std::string head = "[Shortcut]\r\nTarget=";
+        if (!body || body->compare(0, head.size(), head) != 0) return std::nullopt;
+        size_t end = body->find("\r\n", head.size());
+        if (end == std::string::npos) return std::nullopt;
+        return body->substr(head.size(), end - head.size());
+    }
 
 private:
     Machine& m_;

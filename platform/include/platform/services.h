@@ -12,7 +12,7 @@ namespace platform {
 
 // Raised whenever the services change in a way a program built against an
 // older set cannot use.
-constexpr int InterfaceVersion = 2;
+constexpr int InterfaceVersion = 3;
 
 class Services {
 public:

@@ -124,6 +124,8 @@ public:
     // to it lands here, under the device's name in upper case ("COM1"), and
     // no file is made. No folder of such a name can be made.
     std::map<Text, std::string> deviceWritten;
+    // The devices opened for reading through a file path, in order.
+    std::vector<Text> devicesOpened;
     // As on Windows, the running program's own file (runDirectory +
     // programFile) can be moved within its drive but not deleted, and the
     // current directory cannot be removed.
@@ -149,6 +151,22 @@ public:
     std::vector<ShortcutRecord> shortcuts;
     Text desktopFolder = "C:\\Users\\user\\Desktop";
     Text windowsDirectory = "C:\\WINDOWS";
+    // The other special folders (the desktop is desktopFolder; the Programs
+    // folder is the user's Shell Folders value when that is set).
+    std::map<platform::SpecialFolder, Text> specialFolders = {
+        {platform::SpecialFolder::Documents, "C:\\Users\\user\\Documents"},
+        {platform::SpecialFolder::Programs, "C:\\Users\\user\\Start Menu\\Programs"},
+        {platform::SpecialFolder::Startup, "C:\\Users\\user\\Start Menu\\Programs\\Startup"},
+        {platform::SpecialFolder::StartMenu, "C:\\Users\\user\\Start Menu"},
+        {platform::SpecialFolder::CommonDesktop, "C:\\Users\\Public\\Desktop"},
+        {platform::SpecialFolder::CommonDocuments, "C:\\Users\\Public\\Documents"},
+        {platform::SpecialFolder::CommonPrograms, "C:\\ProgramData\\Start Menu\\Programs"},
+        {platform::SpecialFolder::CommonStartup, "C:\\ProgramData\\Start Menu\\Programs\\Startup"},
+        {platform::SpecialFolder::CommonStartMenu, "C:\\ProgramData\\Start Menu"},
+        {platform::SpecialFolder::Fonts, "C:\\WINDOWS\\Fonts"},
+        {platform::SpecialFolder::ProgramFiles, "C:\\Program Files"},
+        {platform::SpecialFolder::System, "C:\\WINDOWS\\system32"},
+    };
     platform::Size screen{1024, 768};
     // An in-memory library that loads from this path.
     void registerLibrary(const Text& path, std::map<std::string, void*> symbols);
