@@ -111,8 +111,6 @@ Text FinalMessage(const Report& report, const Text& title, const Text& recordFil
     if (!report.leftovers.empty())
         paragraphs.push_back("The following are still in “" + installFolder +
                              "”; the uninstall record does not name them:\r\n" + PathList(report.leftovers, budget));
-    if (productGone && !report.leftAlone.empty())
-        paragraphs.push_back("“" + title + "” has been removed from this computer.");
     if (!report.leftAlone.empty())
         paragraphs.push_back("The uninstall record also names the following, which are not this program's to remove; "
                              "they were left alone:\r\n" +
@@ -168,7 +166,9 @@ int UninstallMain(platform::Services& s) {
 
     // Only what lies in the product's own places is removed.
     std::vector<Text> paths;
-    auto follow = [&](const Text& path) { (MayRemove(places, path) ? paths : report.leftAlone).push_back(path); };
+    auto follow = [&](const Text& path) {
+        (Follows(places, s.shell(), s.files(), path) ? paths : report.leftAlone).push_back(path);
+    };
     for (const Text& p : rec.uninstall) follow(p);
     for (const Text& p : rec.reg) follow(p);
     if (!rec.linkFileName.empty()) follow(rec.linkFileName);
@@ -176,7 +176,12 @@ int UninstallMain(platform::Services& s) {
     Text windows = s.shell().windowsDirectory();
     Removal removal = RemovePaths(s.files(), paths, {uninstaller, recordFile},
                                   OwnFolderMayGo(places, windows) ? ownFolder : Text());
-    report.failures.insert(report.failures.end(), removal.notRemoved.begin(), removal.notRemoved.end());
+    // A folder below the Programs folder or the desktop that still holds
+    // something once the product's shortcuts are gone holds what is not the
+    // product's: it is left alone.
+    for (const Text& path : removal.notRemoved)
+        (IsInShellFolder(places, path) && s.files().findDirectory(path) ? report.leftAlone : report.failures)
+            .push_back(path);
     DeleteUninstallEntries(s, rec, uninstaller, report);
     report.recordWhole = ListsItsOwnFiles(rec, uninstaller, recordFile);
     report.leftovers = Leftovers(s.files(), ownFolder, removal, {uninstaller, recordFile});

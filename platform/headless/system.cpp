@@ -133,7 +133,7 @@ public:
         if (LowerAscii(method) != "save") return false;
         auto f = files_.create(link_);
         if (!f) return false;
-        std::string body = "[Shortcut]\r\nTarget=" + target_ + "\r\n";
+        std::string body = ShortcutHead + target_ + "\r\n";
         if (!f->write(body.data(), body.size())) return false;
         m_.shortcuts.push_back({m_.absolute(link_), target_});
         return true;
@@ -188,7 +188,7 @@ public:
     std::optional<Text> shortcutTarget(const Text& link) const override {
         // A shortcut is the file HShortcut saves.
         std::optional<std::string> body = m_.readFile(link);
-        const std::string head = "[Shortcut]\r\nTarget=";
+        const std::string head = ShortcutHead;
         if (!body || body->compare(0, head.size(), head) != 0) return std::nullopt;
         size_t end = body->find("\r\n", head.size());
         if (end == std::string::npos) return std::nullopt;

@@ -35,8 +35,10 @@ protected:
         m.writeFile(m.windowsDirectory + "\\system32\\cmd.exe", "MZ");
         m.registerLibrary(I + "\\gauge.ocx", {{"DllUnregisterServer", reinterpret_cast<void*>(&Unregisters)}});
         m.registerLibrary(I + "\\demo.exe", {{"DllUnregisterServer", reinterpret_cast<void*>(&Other)}});
-        for (const char* f : {"Demo.lnk", "Settings.lnk", "uninstall.lnk"}) m.writeFile(P + "\\Demo\\" + f, "lnk");
-        m.writeFile(m.desktopFolder + "\\Demo.lnk", "lnk");
+        m.writeShortcut(P + "\\Demo\\Demo.lnk", I + "\\demo.exe");
+        m.writeShortcut(P + "\\Demo\\Settings.lnk", I + "\\demo.exe");
+        m.writeShortcut(P + "\\Demo\\uninstall.lnk", I + "\\uninstall.exe");
+        m.writeShortcut(m.desktopFolder + "\\Demo.lnk", I + "\\demo.exe");
         m.setString(Hive::LocalMachine, Key, "DisplayName", "Demo");
         m.setString(Hive::LocalMachine, Key, "UninstallString", I + "\\uninstall.exe");
         m.setString(Hive::CurrentUser, platform::ShellFoldersKey, platform::ProgramsFolderValue, P);
@@ -252,7 +254,7 @@ TEST_F(Uninstall, OnlyAProductsOwnUninstallEntryIsDeleted) {
     EXPECT_TRUE(m.keyExists(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
     EXPECT_TRUE(m.keyExists(Hive::LocalMachine, other)) << "another program's entry";
     EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key)) << "the entry that starts this uninstaller";
-    EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.\r\n\r\n"
+    EXPECT_EQ(lastBox(),
                          "The uninstall record also names the following, which are not this program's to remove; "
                          "they were left alone:\r\n"
                          "\r\nregistry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows"

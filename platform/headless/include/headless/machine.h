@@ -54,6 +54,9 @@ struct StartedProcess {
     Text currentDirectory;
 };
 
+// A shortcut file in the sandbox: this line, the target, CR LF.
+inline constexpr const char* ShortcutHead = "[Shortcut]\r\nTarget=";
+
 struct ShortcutRecord {
     Text link;
     Text target;
@@ -102,6 +105,10 @@ public:
     bool fileExists(const Text& path) const;
     bool folderExists(const Text& path) const;
     void makeFolders(const Text& path);
+    // A shortcut file at link to target, as the shell saves one.
+    void writeShortcut(const Text& link, const Text& target) {
+        writeFile(link, ShortcutHead + target + "\r\n");
+    }
     const std::string& root() const;
 
     Text runDirectory = "C:\\Tool";
