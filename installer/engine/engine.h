@@ -50,12 +50,14 @@ bool StaysInside(const Text& relative);
 // file: no device name (CON, NUL, COM1, "nul.txt", ...), no dot or blank at
 // the end.
 bool NamesOnlyFiles(const Text& relative);
+// (Both are the rule of formats/package_names.h, which pkgbuild follows too.)
 
 // Why a name in the package is refused.
 enum class NameFault {
     Outside,          // it leaves the folder it belongs in
     NotAFileName,     // a device name, or one Windows would not keep as written
     UninstallerFile,  // it would write the uninstaller or its record
+    TooLong,          // its path would pass Windows' path limit
 };
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault);
 // The checks of a stored file's name, and of a tree entry's name (parent 0:
@@ -63,8 +65,9 @@ enum class NameFault {
 // installer.
 void CheckStoredFileName(Installer& app, const Text& name);
 void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent);
-// Ends the installer when a menu entry or a payload name is refused; runs
-// before anything is written.
+// Ends the installer when a menu entry or a payload name is refused, or a
+// path the installation makes in app.InstallFolder would pass Windows' path
+// limit; runs before anything is written.
 void RefuseUnsafeNames(Installer& app);
 
 }  // namespace installer

@@ -4,6 +4,10 @@
 // name once more as it writes it.
 
 #include "engine.h"
+#include <algorithm>
+#include <functional>
+
+#include "formats/package_names.h"
 #include "formats/uninstall_record.h"
 
 namespace installer {
@@ -13,32 +17,7 @@ using formats::package::MenuKindFolder;
 
 namespace {
 
-// Windows may give a long name a short alias: "UNINST~1.INI" on Windows,
-// "UNIN~K3B.INI" under Wine. One that could stand for the uninstaller or
-// its record opens that file when it is there.
-bool MayBeAliasOf(const Text& lowerName, const char* recordName) {
-    Text target = recordName;
-    size_t dot = lowerName.rfind('.');
-    size_t targetDot = target.rfind('.');
-    if (dot == Text::npos || lowerName.substr(dot) != target.substr(targetDot)) return false;
-    Text base = lowerName.substr(0, dot);
-    return base.size() <= 8 && base.find('~') != Text::npos && base.compare(0, 2, target, 0, 2) == 0;
-}
-
-bool IsUninstallerFileName(const Text& name) {
-    Text lower = LowerAscii(name);
-    for (const char* own : {formats::record::FileName, formats::record::UninstallerName})
-        if (lower == own || MayBeAliasOf(lower, own)) return true;
-    return false;
-}
-
-// The parts of a path that name something: Windows reads "a\\b" as "a\b".
-std::vector<Text> NamedParts(const Text& path) {
-    std::vector<Text> parts;
-    for (const Text& part : PathParts(path))
-        if (!part.empty()) parts.push_back(part);
-    return parts;
-}
+namespace names = formats::names;
 
 // A file's path as MakeShortcut saves it.
 Text ShortcutFile(const Text& link) {
@@ -49,8 +28,19 @@ Text ShortcutFile(const Text& link) {
 // Walks the payload's records as the copying does, only for their names,
 // and stops quietly where the payload is damaged: the copying reports that
 // when it gets there. The payload is read ahead in blocks (OpenPayload), so
-// its names cost few calls to the system.
-void CheckPayloadAhead(Installer& app, File& f) {
+// its names cost few calls to the system. storedFile gets each stored file's
+// name; treeEntry each tree entry: its name, parent, kind, its path below the
+// installation folder (made when asked for) and that path's length in
+// characters.
+struct TreeName {
+    const Text& name;
+    int32_t parent;
+    bool folder;
+    size_t length;
+    std::function<Text()> path;
+};
+void ReadNamesAhead(File& f, const std::function<void(const Text& name)>& storedFile,
+                    const std::function<void(const TreeName&)>& treeEntry) {
     auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
     auto text = [&](Text& out) {
         auto n = ReadInt32(f);
@@ -66,42 +56,56 @@ void CheckPayloadAhead(Installer& app, File& f) {
         if (!ReadInt32(f) || !text(name) || !text(param)) return;
         auto size = ReadInt32(f);
         if (!size) return;
-        CheckStoredFileName(app, name);
+        storedFile(name);
         if (*size >= 0 && !skip(*size)) return;
     }
 
     auto m = ReadInt32(f);
+    std::vector<Text> entryNames;
+    std::vector<int32_t> parents;
+    std::vector<size_t> lengths;  // of each entry's path below the installation folder
     for (int32_t i = 1; m && i <= *m; ++i) {
         auto parent = ReadInt32(f);
         auto kind = ReadInt32(f);
         Text name;
         if (!parent || !kind || !text(name) || *parent < 0 || *parent >= i) return;
-        CheckTreeEntryName(app, name, *parent);
-        if (*kind != formats::package::EntryKindFolder) {
+        size_t length = (*parent > 0 ? lengths[*parent - 1] + 1 : 0) + names::CharacterCount(name);
+        entryNames.push_back(name);
+        parents.push_back(*parent);
+        lengths.push_back(length);
+        bool folder = *kind == formats::package::EntryKindFolder;
+        treeEntry({name, *parent, folder, length, [&, i] {
+                       Text path = entryNames[i - 1];
+                       for (int32_t p = parents[i - 1]; p > 0; p = parents[p - 1]) path = entryNames[p - 1] + "\\" + path;
+                       return path;
+                   }});
+        if (!folder) {
             auto size = ReadInt32(f);
             if (!size || *size < 0 || !skip(*size)) return;
         }
     }
 }
 
+NameFault FaultOf(names::Fault f) {
+    switch (f) {
+        case names::Fault::Outside: return NameFault::Outside;
+        case names::Fault::UninstallerFile: return NameFault::UninstallerFile;
+        case names::Fault::TooLong: return NameFault::TooLong;
+        default: return NameFault::NotAFileName;
+    }
+}
+
+// The rule's faults, but for an empty name: the copying writes it to the
+// installation folder itself, which ends with the create-file message.
+void Refuse(Installer& app, const Text& name, names::Fault fault) {
+    if (fault != names::Fault::None && fault != names::Fault::Empty) RefuseName(app, name, FaultOf(fault));
+}
+
 }  // namespace
 
-// A path inside the folder it is relative to: no root, no drive, no "..".
-bool StaysInside(const Text& relative) {
-    if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) return false;
-    if (FindFirstCharacter(relative, ':') != Text::npos) return false;
-    for (const Text& part : PathParts(relative))
-        if (part == "..") return false;
-    return true;
-}
+bool StaysInside(const Text& relative) { return names::StaysInside(relative); }
 
-// Every part of the path is a name Windows keeps as written and opens as a
-// file: no device name, no dot or blank at the end.
-bool NamesOnlyFiles(const Text& relative) {
-    for (const Text& part : PathParts(relative))
-        if (IsDeviceName(part) || EndsInDotOrBlank(part)) return false;
-    return true;
-}
+bool NamesOnlyFiles(const Text& relative) { return names::NamesOnlyFiles(relative); }
 
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault) {
     const Text in = "数据文件“" + app.package.PackagePath + "”中的";
@@ -109,22 +113,33 @@ bool NamesOnlyFiles(const Text& relative) {
         case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!");
         case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!");
         case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!");
+        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!");
     }
     PackageMalformed(app);
 }
 
 void CheckStoredFileName(Installer& app, const Text& name) {
-    if (!StaysInside(name)) RefuseName(app, name, NameFault::Outside);
-    if (!NamesOnlyFiles(name)) RefuseName(app, name, NameFault::NotAFileName);
-    std::vector<Text> parts = NamedParts(name);
-    if (parts.size() == 1 && IsUninstallerFileName(parts[0])) RefuseName(app, name, NameFault::UninstallerFile);
+    Refuse(app, name, names::StoredFileNameFault(name));
 }
 
 void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent) {
-    // An entry's name is one path part of its own.
-    if (PathParts(name).size() != 1 || !StaysInside(name)) RefuseName(app, name, NameFault::Outside);
-    if (!NamesOnlyFiles(name)) RefuseName(app, name, NameFault::NotAFileName);
-    if (parent == 0 && IsUninstallerFileName(name)) RefuseName(app, name, NameFault::UninstallerFile);
+    // The length is checked ahead, where the whole path is known.
+    Refuse(app, name, names::TreeEntryNameFault(name, parent, true, 0));
+}
+
+PayloadReach LongestPaths(Installer& app) {
+    PayloadReach reach;
+    // The uninstaller and its record lie in the installation folder.
+    for (const char* own : names::OwnFiles) reach.longestFile = std::max(reach.longestFile, Text(own).size());
+    std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
+    if (!payload) return reach;
+    ReadNamesAhead(
+        *payload, [&](const Text& name) { reach.longestFile = std::max(reach.longestFile, names::CharacterCount(name)); },
+        [&](const TreeName& entry) {
+            size_t& longest = entry.folder ? reach.longestFolder : reach.longestFile;
+            longest = std::max(longest, entry.length);
+        });
+    return reach;
 }
 
 void RefuseUnsafeNames(Installer& app) {
@@ -148,7 +163,24 @@ void RefuseUnsafeNames(Installer& app) {
             RefuseName(app, p.MenuEntryTarget[i], NameFault::NotAFileName);
     }
     std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
-    if (payload) CheckPayloadAhead(app, *payload);
+    if (!payload) return;
+    // Every path the installation makes fits Windows' limit in the folder
+    // chosen (the path page has made sure the folder leaves room where the
+    // package allows it).
+    size_t folder = names::CharacterCount(app.InstallFolder);
+    ReadNamesAhead(
+        *payload,
+        [&](const Text& name) {
+            CheckStoredFileName(app, name);
+            if (!names::FitsBelow(folder, names::CharacterCount(name), false))
+                RefuseName(app, name, NameFault::TooLong);
+        },
+        [&](const TreeName& entry) {
+            names::Fault fault = names::TreeEntryNameFault(entry.name, entry.parent, entry.folder, entry.length);
+            if (fault == names::Fault::TooLong || !names::FitsBelow(folder, entry.length, entry.folder))
+                RefuseName(app, entry.path(), NameFault::TooLong);
+            Refuse(app, entry.name, fault);
+        });
 }
 
 }  // namespace installer

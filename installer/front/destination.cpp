@@ -1,5 +1,7 @@
 // The destination folder: resolved as Windows resolves it, and never one of
 // the system's own folders.
+#include "engine/run_setup.h"
+#include "formats/package_names.h"
 #include "wizard.h"
 
 namespace installer {
@@ -27,6 +29,24 @@ bool SameOrInside(const Text& folder, const Text& outer) {
     if (!EndsWithCharacter(prefix, '\\')) prefix += "\\";
     Text lower = LowerAscii(folder) + "\\";
     return Same(folder, outer) || lower.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Every path the package makes fits Windows' limit below the folder, where
+// the package's own paths fit below a drive's root: a package that passes
+// the limit wherever it goes is refused by the installation, before it
+// writes anything.
+bool LeavesRoomForThePackage(Installer& app, const Text& folder) {
+    namespace names = formats::names;
+    Text used = folder;
+    if (EndsWithCharacter(used, '\\')) used.pop_back();  // as the installation takes it
+    size_t length = names::CharacterCount(used);
+    if (!names::FitsBelow(length, 0, true)) return false;
+    PayloadReach reach = LongestPaths(app);
+    auto fits = [&](size_t relative, bool isFolder) {
+        return !names::FitsBelow(names::ShortestFolder, relative, isFolder) ||
+               names::FitsBelow(length, relative, isFolder);
+    };
+    return fits(reach.longestFile, false) && fits(reach.longestFolder, true);
 }
 
 }  // namespace
@@ -75,13 +95,24 @@ bool TakeDestination(Wizard& w) {
     Text typed = TrimBlanks(w.PathEdit.text());
     Text folder = FolderAsUsed(typed);
     if (folder != typed) w.PathEdit.setText(folder);
-    if (folder.empty() || !IsSystemFolder(w.app.sys.shell(), folder)) return true;
-    w.app.sys.ui().messageBox(&w.window,
-                              "The setup path“" + folder +
-                                  "”is a folder of the system，can't setup the software to it。\r\n\r\nPlease "
-                                  "input another catalog path。",
-                              "Error", Icon::Error, Buttons::Ok);
-    return false;
+    if (folder.empty()) return true;
+    if (IsSystemFolder(w.app.sys.shell(), folder)) {
+        w.app.sys.ui().messageBox(&w.window,
+                                  "The setup path“" + folder +
+                                      "”is a folder of the system，can't setup the software to it。\r\n\r\nPlease "
+                                      "input another catalog path。",
+                                  "Error", Icon::Error, Buttons::Ok);
+        return false;
+    }
+    if (!LeavesRoomForThePackage(w.app, folder)) {
+        w.app.sys.ui().messageBox(&w.window,
+                                  "The setup path“" + folder +
+                                      "”is too long，the files of the software can't setup to it。\r\n\r\nPlease "
+                                      "input a shorter catalog path。",
+                                  "Error", Icon::Error, Buttons::Ok);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace installer

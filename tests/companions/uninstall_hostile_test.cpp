@@ -287,7 +287,7 @@ TEST_F(HostileRecord, ARecordLargerThanTheBoundIsNotRead) {
 }
 
 TEST(UninstallPlaces, WhatTheUninstallerMayRemove) {
-    const uninstall::Places places{I, P, Desktop};
+    const uninstall::Places places{I, P, Desktop, "C:\\WINDOWS"};
     const std::pair<Text, bool> cases[] = {
         {I, true},
         {I + "\\demo.exe", true},
@@ -321,9 +321,9 @@ TEST(UninstallPlaces, WhatTheUninstallerMayRemove) {
         EXPECT_FALSE(uninstall::MayRemove(inWindows, path)) << path;
 
     EXPECT_TRUE(uninstall::OwnFolderMayGo(places, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\", P, Desktop}, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\Users\\user", P, Desktop}, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\WINDOWS", P, Desktop}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\", P, Desktop, ""}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\Users\\user", P, Desktop, ""}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\WINDOWS", P, Desktop, ""}, "C:\\WINDOWS"));
 }
 
 }  // namespace
