@@ -154,4 +154,39 @@ inline Fault TreeEntryNameFault(const std::string& name, int32_t parent, bool is
     return Fault::None;
 }
 
+// The last part of a menu link that marks the uninstall entry.
+inline constexpr const char* UninstallMarker = " 卸载文件 ";
+
+// Where the last "\" of a path stands; npos when there is none.
+inline size_t LastSeparator(const std::string& path) {
+    size_t at = std::string::npos;
+    for (size_t i = 0; i < path.size(); i += StartsTwoByteCharacter(path, i) ? 2 : 1)
+        if (!StartsTwoByteCharacter(path, i) && path[i] == '\\') at = i;
+    return at;
+}
+
+// A menu entry, made below the Programs folder: a folder (its link and its
+// target are both folders there) or a shortcut (its link and ".lnk"; the
+// target is only pointed at). The uninstall marker (a link whose last part
+// is the marker, in a package without an uninstaller) makes no file of its
+// own: the uninstall shortcut goes into the folder above it. refused: the
+// text that is at fault.
+inline Fault MenuEntryFault(const std::string& link, const std::string& target, bool isFolder, bool uninstallerOn,
+                            std::string& refused) {
+    refused = link;
+    if (!StaysInside(link)) return Fault::Outside;
+    if (isFolder && !StaysInside(target)) return refused = target, Fault::Outside;
+    size_t last = LastSeparator(link);
+    std::string lastPart = last == std::string::npos ? link : link.substr(last + 1);
+    bool marker = lastPart == UninstallMarker && !uninstallerOn;
+    bool hasExtension = link.size() >= 4 && LowerAscii(link.substr(link.size() - 4)) == ".lnk";
+    std::string made = marker   ? (last == std::string::npos ? std::string() : link.substr(0, last))
+                       : isFolder ? link
+                       : hasExtension ? link
+                                      : link + ".lnk";
+    if (!NamesOnlyFiles(made)) return Fault::NotAFileName;
+    if (isFolder && !NamesOnlyFiles(target)) return refused = target, Fault::NotAFileName;
+    return Fault::None;
+}
+
 }  // namespace formats::names

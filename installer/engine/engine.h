@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_names.h"
 #include "record_writer.h"
 #include "run_setup.h"
 
@@ -42,7 +43,7 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n);
 
 // The last part of a menu entry's link that marks the uninstall entry.
-inline const Text UninstallMarker = " 卸载文件 ";
+inline const Text UninstallMarker = formats::names::UninstallMarker;
 
 // A path inside the folder it is relative to: no root, no drive, no "..".
 bool StaysInside(const Text& relative);

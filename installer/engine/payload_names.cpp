@@ -19,12 +19,6 @@ namespace {
 
 namespace names = formats::names;
 
-// A file's path as MakeShortcut saves it.
-Text ShortcutFile(const Text& link) {
-    bool hasExtension = link.size() >= 4 && LowerAscii(link.substr(link.size() - 4)) == ".lnk";
-    return hasExtension ? link : link + ".lnk";
-}
-
 // Walks the payload's records as the copying does, only for their names,
 // and stops quietly where the payload is damaged: the copying reports that
 // when it gets there. The payload is read ahead in blocks (OpenPayload), so
@@ -147,20 +141,10 @@ void RefuseUnsafeNames(Installer& app) {
     for (size_t i = 0; i < p.MenuEntryLink.size(); ++i) {
         // Links and menu folders are made below the Programs folder; the
         // target of a shortcut is only pointed at, never written.
-        const Text& link = p.MenuEntryLink[i];
-        bool folder = p.MenuEntryKind[i] == MenuKindFolder;
-        if (!StaysInside(link)) RefuseName(app, link, NameFault::Outside);
-        if (folder && !StaysInside(p.MenuEntryTarget[i])) RefuseName(app, p.MenuEntryTarget[i], NameFault::Outside);
-        // The uninstall marker names no file of its own: the uninstall
-        // shortcut goes into the folder above it (a marker without one is
-        // that folder's name, where nothing is made unless it is there).
-        bool marker = PathLastPart(link) == UninstallMarker && !p.UninstallerOn;
-        Text made = marker ? (PathLastPart(link) == link ? Text() : PathParentPart(link))
-                    : folder ? link
-                             : ShortcutFile(link);
-        if (!NamesOnlyFiles(made)) RefuseName(app, link, NameFault::NotAFileName);
-        if (folder && !NamesOnlyFiles(p.MenuEntryTarget[i]))
-            RefuseName(app, p.MenuEntryTarget[i], NameFault::NotAFileName);
+        Text refused;
+        names::Fault fault = names::MenuEntryFault(p.MenuEntryLink[i], p.MenuEntryTarget[i],
+                                                   p.MenuEntryKind[i] == MenuKindFolder, p.UninstallerOn, refused);
+        if (fault != names::Fault::None) RefuseName(app, refused, FaultOf(fault));
     }
     std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
     if (!payload) return;
