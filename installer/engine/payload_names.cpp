@@ -5,6 +5,7 @@
 
 #include "engine.h"
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "formats/package_names.h"
@@ -23,17 +24,18 @@ namespace names = formats::names;
 // and stops quietly where the payload is damaged: the copying reports that
 // when it gets there. The payload is read ahead in blocks (OpenPayload), so
 // its names cost few calls to the system. storedFile gets each stored file's
-// name; treeEntry each tree entry: its name, parent, kind, its path below the
+// name, kind and parameter; treeEntry each tree entry: its name, parent, kind, its path below the
 // installation folder (made when asked for) and that path's length in
 // characters.
 struct TreeName {
     const Text& name;
     int32_t parent;
     bool folder;
-    size_t length;
+    size_t length;  // characters
+    size_t bytes;   // of the same path
     std::function<Text()> path;
 };
-void ReadNamesAhead(File& f, const std::function<void(const Text& name)>& storedFile,
+void ReadNamesAhead(File& f, const std::function<void(const Text& name, int32_t kind, const Text& param)>& storedFile,
                     const std::function<void(const TreeName&)>& treeEntry) {
     auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
     auto text = [&](Text& out) {
@@ -47,17 +49,18 @@ void ReadNamesAhead(File& f, const std::function<void(const Text& name)>& stored
     auto n = ReadInt32(f);
     for (int32_t i = 1; n && i <= *n; ++i) {
         Text name, param;
-        if (!ReadInt32(f) || !text(name) || !text(param)) return;
+        auto kind = ReadInt32(f);
+        if (!kind || !text(name) || !text(param)) return;
         auto size = ReadInt32(f);
         if (!size) return;
-        storedFile(name);
+        storedFile(name, *kind, param);
         if (*size >= 0 && !skip(*size)) return;
     }
 
     auto m = ReadInt32(f);
     std::vector<Text> entryNames;
     std::vector<int32_t> parents;
-    std::vector<size_t> lengths;  // of each entry's path below the installation folder
+    std::vector<size_t> lengths, byteLengths;  // of each entry's path below the installation folder
     for (int32_t i = 1; m && i <= *m; ++i) {
         auto parent = ReadInt32(f);
         auto kind = ReadInt32(f);
@@ -67,8 +70,9 @@ void ReadNamesAhead(File& f, const std::function<void(const Text& name)>& stored
         entryNames.push_back(name);
         parents.push_back(*parent);
         lengths.push_back(length);
+        byteLengths.push_back((*parent > 0 ? byteLengths[*parent - 1] + 1 : 0) + name.size());
         bool folder = *kind == formats::package::EntryKindFolder;
-        treeEntry({name, *parent, folder, length, [&, i] {
+        treeEntry({name, *parent, folder, length, byteLengths.back(), [&, i] {
                        Text path = entryNames[i - 1];
                        for (int32_t p = parents[i - 1]; p > 0; p = parents[p - 1]) path = entryNames[p - 1] + "\\" + path;
                        return path;
@@ -79,6 +83,39 @@ void ReadNamesAhead(File& f, const std::function<void(const Text& name)>& stored
         }
     }
 }
+
+// The uninstall record the installation writes, counted from above: one
+// line of "key=path" for every path, and what is not counted line by line
+// (sections, [Info], [reg], [unreg], the folders made on the way to the
+// installation folder) within a fixed allowance.
+struct RecordSize {
+    explicit RecordSize(Installer& app) : app_(app) {
+        constexpr int64_t Allowance = 128 << 10;
+        const PackageInfo& p = app.package;
+        bytes = Allowance + 4 * static_cast<int64_t>(p.ProductName.size());
+        size_t programs = GetProgramsFolder(app).size();
+        // Each menu entry gives at most two lines; the program and the
+        // uninstall shortcuts two more.
+        for (size_t i = 0; i < p.MenuEntryLink.size(); ++i)
+            line(2 * (programs + std::max(p.MenuEntryLink[i].size(), p.MenuEntryTarget[i].size()) + 5), 2);
+        line(2 * (programs + (p.MenuEntryLink.empty() ? 0 : p.MenuEntryLink[0].size()) + p.ProductName.size() + 16), 2);
+        path(std::strlen(formats::record::UninstallerName));
+        path(std::strlen(formats::record::FileName));
+    }
+    // A line of a value of n bytes (lines: how many keys it takes).
+    void line(size_t n, int lines = 1) {
+        for (int i = 0; i < lines; ++i) bytes += static_cast<int64_t>(std::to_string(++keys_).size() + 1 + 2);
+        bytes += static_cast<int64_t>(n);
+    }
+    // A path of n bytes below the installation folder.
+    void path(size_t n) { line(app_.InstallFolder.size() + 1 + n); }
+
+    int64_t bytes = 0;
+
+private:
+    Installer& app_;
+    int64_t keys_ = 0;
+};
 
 NameFault FaultOf(names::Fault f) {
     switch (f) {
@@ -128,7 +165,10 @@ PayloadReach LongestPaths(Installer& app) {
     std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
     if (!payload) return reach;
     ReadNamesAhead(
-        *payload, [&](const Text& name) { reach.longestFile = std::max(reach.longestFile, names::CharacterCount(name)); },
+        *payload,
+        [&](const Text& name, int32_t, const Text&) {
+            reach.longestFile = std::max(reach.longestFile, names::CharacterCount(name));
+        },
         [&](const TreeName& entry) {
             size_t& longest = entry.folder ? reach.longestFolder : reach.longestFile;
             longest = std::max(longest, entry.length);
@@ -152,19 +192,26 @@ void RefuseUnsafeNames(Installer& app) {
     // chosen (the path page has made sure the folder leaves room where the
     // package allows it).
     size_t folder = names::CharacterCount(app.InstallFolder);
+    RecordSize record(app);
     ReadNamesAhead(
         *payload,
-        [&](const Text& name) {
+        [&](const Text& name, int32_t kind, const Text& param) {
             CheckStoredFileName(app, name);
             if (!names::FitsBelow(folder, names::CharacterCount(name), false))
                 RefuseName(app, name, NameFault::TooLong);
+            record.path(name.size());
+            if (kind == formats::package::KindComponent && !param.empty()) record.line(param.size());
         },
         [&](const TreeName& entry) {
             names::Fault fault = names::TreeEntryNameFault(entry.name, entry.parent, entry.folder, entry.length);
             if (fault == names::Fault::TooLong || !names::FitsBelow(folder, entry.length, entry.folder))
                 RefuseName(app, entry.path(), NameFault::TooLong);
             Refuse(app, entry.name, fault);
+            record.path(entry.bytes);
         });
+    if (record.bytes > formats::record::MostRecordBytes)
+        FatalError(app, "数据文件“" + app.package.PackagePath + "”安装的文件太多，卸载记录将超过" +
+                            std::to_string(formats::record::MostRecordBytes >> 20) + " MB，卸载程序无法读取!");
 }
 
 }  // namespace installer
