@@ -133,6 +133,13 @@ Text ParkingName(platform::Services& s, const Text& windows) {
     return name;
 }
 
+// The name that only one uninstaller of the folder holds at a time.
+Text ClaimName(const Text& folder) {
+    Text name = "BoardSuite uninstall";
+    for (const Text& part : platform::PathParts(platform::LowerAscii(folder))) name += "/" + part;
+    return name;
+}
+
 }  // namespace
 
 int UninstallMain(platform::Services& s) {
@@ -141,6 +148,15 @@ int UninstallMain(platform::Services& s) {
     const Text& ownFolder = places.installFolder;
     Text recordFile = JoinPath(ownFolder, record::FileName);
     Text uninstaller = JoinPath(ownFolder, record::UninstallerName);
+    // One uninstaller at a time for a folder: a second one would find the
+    // record and the folder going under it.
+    if (!s.processes().claim(ClaimName(ownFolder))) {
+        ui.messageBox(nullptr,
+                      "Another uninstaller is already removing the program in “" + ownFolder +
+                          "”. Wait until it has finished; run this one again only if something is left.",
+                      Caption, Icon::Warning, Buttons::Ok);
+        return 1;
+    }
     if (!s.files().exists(recordFile)) {
         ui.messageBox(nullptr, "The uninstall record “" + recordFile + "” was not found, so nothing can be removed.",
                       Caption, Icon::Error, Buttons::Ok);

@@ -35,9 +35,18 @@ public:
         return found;
     }
     [[noreturn]] void exit(int code) override { throw ProgramExit{code}; }
+    bool claim(const Text& name) override {
+        if (!m_.claims.insert(LowerAscii(name)).second) return false;
+        mine_.push_back(LowerAscii(name));
+        return true;
+    }
+    ~HeadlessProcesses() override {
+        for (const Text& name : mine_) m_.claims.erase(name);
+    }
 
 private:
     Machine& m_;
+    std::vector<Text> mine_;  // the claims of this program
 };
 
 class HeadlessClock : public Clock {

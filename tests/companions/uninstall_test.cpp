@@ -275,4 +275,30 @@ TEST_F(Uninstall, WithoutItsRecordItRemovesNothing) {
     EXPECT_TRUE(m.fileExists(I + "\\demo.exe"));
 }
 
+// Two uninstallers at once: the second says that the first is at work and
+// removes nothing; the first removes the product. (Before, the second ran
+// on while the first removed the record and the folder under it, and said
+// that its record and folder stayed when nothing did.)
+TEST_F(Uninstall, OneUninstallerAtATime) {
+    writeFullRecord();
+    session.start(uninstall::UninstallMain);
+    ASSERT_NE(session.openBox(), nullptr);  // the first asks its question
+
+    headless::Session second(m);
+    second.queueAnswer(Answer::Ok);
+    second.start(uninstall::UninstallMain);
+    ASSERT_FALSE(second.running());
+    EXPECT_EQ(second.exitCode(), 1);
+    ASSERT_EQ(second.boxes().size(), 1u);
+    EXPECT_EQ(second.boxes().back().text, "Another uninstaller is already removing the program in “" + I +
+                                              "”. Wait until it has finished; run this one again only if something "
+                                              "is left.");
+    EXPECT_TRUE(m.fileExists(I + "\\demo.exe"));
+
+    session.answer(Answer::Yes);
+    session.answer(Answer::Ok);
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_FALSE(m.folderExists(I));
+}
+
 }  // namespace

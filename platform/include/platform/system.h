@@ -32,6 +32,9 @@ public:
     virtual bool start(const Text& commandLine, const Text& currentDirectory = Text()) = 0;
     // Ends the program at once with the exit code.
     [[noreturn]] virtual void exit(int code) = 0;
+    // Claims name (no "\\") for the rest of this program's run; false when
+    // another running program holds the claim.
+    virtual bool claim(const Text& name) = 0;
 };
 
 class Clock {

@@ -152,6 +152,8 @@ public:
 
     // --- processes, shell, libraries ----------------------------------------
     std::vector<StartedProcess> started;
+    // Names claimed by running programs (Processes::claim), in lower case.
+    std::set<Text> claims;
     // Decides whether a start succeeds; by default the program file must
     // exist in the sandbox (explorer.exe always starts).
     std::function<bool(const StartedProcess&)> startRule;
