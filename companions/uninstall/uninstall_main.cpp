@@ -133,6 +133,61 @@ Text ParkingName(platform::Services& s, const Text& windows) {
     return name;
 }
 
+// The window that shows a long removal working.
+const platform::FormSpec ProgressForm = {
+    .name = "UninstallProgress",
+    .caption = Caption,
+    .place = {0, 0, 400, 130},
+    .flags = platform::WindowHidden | platform::FixedSize | platform::Centered,
+    .controls =
+        {
+            {.name = "ProgressLabel", .kind = platform::Kind::Label, .place = {16, 14, 360, 34},
+             .flags = platform::WordWrap},
+            {.name = "RemovalProgress", .kind = platform::Kind::ProgressBar, .place = {16, 54, 360, 20}},
+        },
+};
+
+// A removal that takes longer than a second shows that it is working: a
+// window with how many of the record's paths are done, kept up to date a
+// few times a second.
+class RemovalProgress {
+public:
+    RemovalProgress(platform::Services& s, Text title)
+        : s_(s), title_(std::move(title)), start_(s.clock().milliseconds()) {}
+    ~RemovalProgress() { close(); }
+    RemovalProgress(const RemovalProgress&) = delete;
+
+    void operator()(size_t done, size_t total) {
+        int64_t now = s_.clock().milliseconds();
+        if (!window_) {
+            if (now - start_ < ShowAfterMs) return;
+            window_ = &s_.ui().createWindow(ProgressForm);
+            window_->show();
+        } else if (now - shownAt_ < ShowEveryMs) {
+            return;
+        }
+        shownAt_ = now;
+        window_->get<platform::Label>("ProgressLabel")
+            .setText("Removing “" + title_ + "” from this computer: " + std::to_string(done) + " of " +
+                     std::to_string(total) + " done.");
+        window_->get<platform::ProgressBar>("RemovalProgress").setPosition(static_cast<int>(done * 100 / total));
+        s_.ui().processEvents();
+    }
+    void close() {
+        if (window_) window_->destroy();
+        window_ = nullptr;
+    }
+
+private:
+    static constexpr int64_t ShowAfterMs = 1000;
+    static constexpr int64_t ShowEveryMs = 200;
+    platform::Services& s_;
+    Text title_;
+    int64_t start_;
+    int64_t shownAt_ = 0;
+    platform::Window* window_ = nullptr;
+};
+
 // The name that only one uninstaller of the folder holds at a time.
 Text ClaimName(const Text& folder) {
     Text name = "BoardSuite uninstall";
@@ -190,8 +245,11 @@ int UninstallMain(platform::Services& s) {
     if (!rec.linkFileName.empty()) follow(rec.linkFileName);
 
     Text windows = s.shell().windowsDirectory();
+    RemovalProgress progress(s, title);
     Removal removal = RemovePaths(s.files(), paths, {uninstaller, recordFile},
-                                  OwnFolderMayGo(places, windows) ? ownFolder : Text());
+                                  OwnFolderMayGo(places, windows) ? ownFolder : Text(),
+                                  [&progress](size_t done, size_t total) { progress(done, total); });
+    progress.close();
     // A folder below the Programs folder or the desktop that still holds
     // something once the product's shortcuts are gone holds what is not the
     // product's: it is left alone.

@@ -126,6 +126,7 @@ public:
         if (!fs::is_directory(host, ec) || !fs::is_empty(host, ec)) return false;
         if (!fs::remove(host, ec)) return false;
         m_.goneFromHost(host);
+        m_.nowMicros += m_.removalMicros;
         return true;
     }
     bool copyFile(const Text& from, const Text& to, bool replace) override {
@@ -151,6 +152,7 @@ public:
         if (!fs::is_regular_file(host, ec) || busy(host) || host == runningImage()) return false;
         if (!fs::remove(host, ec)) return false;
         m_.goneFromHost(host);
+        m_.nowMicros += m_.removalMicros;
         return true;
     }
     bool replaceFile(const Text& from, const Text& to) override {

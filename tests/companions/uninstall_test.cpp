@@ -301,4 +301,38 @@ TEST_F(Uninstall, OneUninstallerAtATime) {
     EXPECT_FALSE(m.folderExists(I));
 }
 
+// A removal that takes longer than a second shows a window with its
+// progress, kept up to date every 200 ms, and closes it before the last
+// message. (Before, a long uninstall showed nothing until its end.)
+TEST_F(Uninstall, ALongRemovalShowsItsProgress) {
+    std::vector<platform::ProfileValue> record = {{"Info", "title", "Demo"}};
+    std::vector<Text> entries;
+    for (int i = 0; i < 3000; ++i) {
+        Text file = I + "\\data\\f" + std::to_string(i) + ".txt";
+        m.writeFile(file, "x");
+        entries.push_back(file);
+    }
+    for (const Text& e : {I + "\\uninstall.exe", I + "\\uninstall.ini", I + "\\data", I}) entries.push_back(e);
+    for (size_t k = 0; k < entries.size(); ++k) record.push_back({"uninstall", std::to_string(k + 1), entries[k]});
+    session.services().registry().writeProfileStrings(I + "\\uninstall.ini", record);
+    onlyTheUninstaller();
+    m.removalMicros = 1000;  // a millisecond a path
+
+    std::vector<std::pair<Text, int>> shown;
+    session.onProcessEvents = [&] {
+        if (platform::Window* w = session.window("UninstallProgress"))
+            shown.emplace_back(w->find("ProgressLabel")->text(),
+                               w->get<platform::ProgressBar>("RemovalProgress").position());
+    };
+    run(Answer::Yes);
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_FALSE(m.folderExists(I));
+    EXPECT_EQ(session.window("UninstallProgress"), nullptr);
+    // From a second on, every 200 paths (200 ms).
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown.front(), std::make_pair(Text("Removing “Demo” from this computer: 1000 of 3004 done."), 33));
+    EXPECT_EQ(shown[1].first, "Removing “Demo” from this computer: 1200 of 3004 done.");
+    EXPECT_EQ(shown.back(), std::make_pair(Text("Removing “Demo” from this computer: 3000 of 3004 done."), 99));
+}
+
 }  // namespace

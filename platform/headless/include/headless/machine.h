@@ -138,6 +138,9 @@ public:
     // current directory cannot be removed.
     // Files and folders the system is to delete when it next starts.
     std::vector<Text> deleteAtRestart;
+    // The time a file deleted or a folder removed takes: the clock moves on
+    // by this much for each (0: no time).
+    int64_t removalMicros = 0;
 
     // --- registry -------------------------------------------------------
     struct Key {
