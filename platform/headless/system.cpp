@@ -40,9 +40,11 @@ public:
         mine_.push_back(LowerAscii(name));
         return true;
     }
-    ~HeadlessProcesses() override {
+    void endClaims() {
         for (const Text& name : mine_) m_.claims.erase(name);
+        mine_.clear();
     }
+    ~HeadlessProcesses() override { endClaims(); }
 
 private:
     Machine& m_;
@@ -237,6 +239,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Processes> MakeProcesses(Machine& m) { return std::make_unique<HeadlessProcesses>(m); }
+void EndClaims(Processes& processes) {
+    if (auto* own = dynamic_cast<HeadlessProcesses*>(&processes)) own->endClaims();
+}
 std::unique_ptr<Clock> MakeClock(Machine& m) { return std::make_unique<HeadlessClock>(m); }
 std::unique_ptr<Registry> MakeRegistry(Machine& m, Files& f) {
     return std::make_unique<HeadlessRegistry>(m, f);
