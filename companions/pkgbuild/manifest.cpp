@@ -468,7 +468,7 @@ std::string OutputProblem(const fs::path& output, const ManifestResult& r) {
     std::error_code ec;
     for (const fs::path& input : r.inputs)
         if (fs::equivalent(output, input, ec))
-            return output.string() + " is " + input.string() +
+            return "the output " + output.string() + " would overwrite " + input.string() +
                    ", which the package is made from; name another output";
     return "";
 }
