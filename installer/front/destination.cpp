@@ -96,23 +96,15 @@ bool TakeDestination(Wizard& w) {
     Text folder = FolderAsUsed(typed);
     if (folder != typed) w.PathEdit.setText(folder);
     if (folder.empty()) return true;
-    if (IsSystemFolder(w.app.sys.shell(), folder)) {
-        w.app.sys.ui().messageBox(&w.window,
-                                  "The setup path“" + folder +
-                                      "”is a folder of the system，can't setup the software to it。\r\n\r\nPlease "
-                                      "input another catalog path。",
-                                  "Error", Icon::Error, Buttons::Ok);
-        return false;
-    }
-    if (!LeavesRoomForThePackage(w.app, folder)) {
-        w.app.sys.ui().messageBox(&w.window,
-                                  "The setup path“" + folder +
-                                      "”is too long，the files of the software can't setup to it。\r\n\r\nPlease "
-                                      "input a shorter catalog path。",
-                                  "Error", Icon::Error, Buttons::Ok);
-        return false;
-    }
-    return true;
+    // Why the folder cannot be taken, in the words of the path page.
+    Text why;
+    if (IsSystemFolder(w.app.sys.shell(), folder))
+        why = "is a folder of the system，can't setup the software to it。\r\n\r\nPlease input another catalog path。";
+    else if (!LeavesRoomForThePackage(w.app, folder))
+        why = "is too long，the files of the software can't setup to it。\r\n\r\nPlease input a shorter catalog path。";
+    if (why.empty()) return true;
+    w.app.sys.ui().messageBox(&w.window, "The setup path“" + folder + "”" + why, "Error", Icon::Error, Buttons::Ok);
+    return false;
 }
 
 }  // namespace installer

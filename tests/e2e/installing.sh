@@ -144,3 +144,15 @@ nothing_left() {
   wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -q "^$name|" && fail "Wine's uninstaller still lists $name"
   return 0
 }
+
+# silent_com1: COM1 of this prefix linked to a pseudo-terminal whose peer
+# says nothing and keeps what it gets in $SCENARIO_ART/com1.bin; stop_peer
+# ends it. Only before the scenario's first Wine process.
+silent_com1() {
+  python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
+  PEER=$!
+  for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
+  [ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
+  link_com 1 "$(cat "$WORK/$SCENARIO.link")"
+}
+stop_peer() { touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null; }

@@ -10,12 +10,7 @@ source "$E2E_DIR/installing.sh"
 PRODUCT="Demo Scale Suite"
 DEST="$(drive_c)/Program Files/$PRODUCT"
 
-python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
-PEER=$!
-for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
-[ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
-link_com 1 "$(cat "$WORK/$SCENARIO.link")"
-stop_peer() { touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null; }
+silent_com1
 
 printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s\\Other Product\r\n' \
   "$UNINSTALL_ROOT" >"$MANIFEST_DIR/planted.ini"

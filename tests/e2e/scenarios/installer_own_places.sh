@@ -10,11 +10,7 @@ source "$E2E_DIR/installing.sh"
 PRODUCT="Demo Scale Suite"
 DEST="$(drive_c)/Program Files/$PRODUCT"
 
-python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
-PEER=$!
-for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
-[ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
-link_com 1 "$(cat "$WORK/$SCENARIO.link")"
+silent_com1
 
 note "a device as the package"
 for arg in COM1 com1.pkg; do
@@ -28,7 +24,7 @@ for arg in COM1 com1.pkg; do
   app_wait_exit 20
   expect_eq "$arg: exit code" 1 "$APP_RC"
 done
-touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null
+stop_peer
 
 note "a default folder in the Windows folder"
 WIN_INI="$(drive_c)/windows/win.ini"
