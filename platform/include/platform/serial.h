@@ -14,10 +14,10 @@ namespace platform {
 // ignores the baud rate) cannot fill the memory, and what waits when it
 // stops is the newest of what it sent, worked off within a fraction of a
 // second (the tool handles some 15 KiB of weight frames a second under
-// Wine), so the weight it sends next shows at once. The limit holds 4 s of
-// a line at 9600 bit/s, the tool's fastest rate, far more than arrives
-// during its longest blocking pause (under a second).
-inline constexpr size_t ReceiveQueueLimit = 4 * 1024;
+// Wine), so the weight it sends next shows at once. The limit holds 2 s of
+// a line at 9600 bit/s, the tool's fastest rate, more than arrives during
+// its longest blocking pause (under a second).
+inline constexpr size_t ReceiveQueueLimit = 2 * 1024;
 
 // One delivery to the GUI thread hands over at most this many bytes (a
 // batch): 30 weight frames, which the tool handles in a few tens of
