@@ -16,10 +16,22 @@ printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s
   "$UNINSTALL_ROOT" >"$MANIFEST_DIR/planted.ini"
 mkdir -p "$MANIFEST_DIR/tree" && cp "$MANIFEST_DIR/planted.ini" "$MANIFEST_DIR/tree/uninstall.ini"
 # (A package named com1.pkg would itself be the port.)
-make_manifest_package port "[files] file = bin/demo.ini | COM1" || finish
-make_manifest_package record "[files] file = planted.ini | uninstall.ini" || finish
-make_manifest_package tree "[tree] file = tree/uninstall.ini | uninstall.ini" || finish
-make_manifest_package dot "[files] file = bin/demo.ini | readme.txt." || finish
+# pkgbuild refuses these names, as the installer does: each package is built
+# with a stand-in of the same length, which is then put right in its bytes.
+hostile_package() {  # name, manifest line with the stand-in, stand-in, the name wanted
+  make_manifest_package "$1" "$2" || finish
+  python3 - "$INST_SRC/$1.pkg" "$3" "$4" <<'PY' || { fail "$1: the stand-in name was not found once"; finish; }
+import sys
+path, stand_in, wanted = sys.argv[1], sys.argv[2].encode(), sys.argv[3].encode()
+data = open(path, "rb").read()
+assert data.count(stand_in) == 1 and len(stand_in) == len(wanted), (stand_in, data.count(stand_in))
+open(path, "wb").write(data.replace(stand_in, wanted))
+PY
+}
+hostile_package port "[files] file = bin/demo.ini | COMX" COMX COM1
+hostile_package record "[files] file = planted.ini | uninstall.inx" uninstall.inx uninstall.ini
+hostile_package tree "[tree] file = tree/uninstall.ini | uninstall.inx" uninstall.inx uninstall.ini
+hostile_package dot "[files] file = bin/demo.ini | readme.txt_" readme.txt_ readme.txt.
 
 refused() {  # package, the name in the message, its kind of message
   local box
