@@ -65,22 +65,16 @@ for view in 64 32; do
 done
 make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
 install demo.pkg || finish
-# The planted entries, after the installer's own, in the record's GBK text.
-python3 - "$DEST/uninstall.ini" "$UNINSTALL_ROOT" <<'EOF'
-import re, sys
+plant_entries "$DEST/uninstall.ini" 'C:\windows\win.ini' 'C:\victim\keep.txt' 'C:\victim' \
+  'C:\Program Files\Demo Scale Suite\..\..\windows\win.ini'
+# And another product's uninstall entry.
+python3 - "$DEST/uninstall.ini" "$UNINSTALL_ROOT" <<'PY'
+import sys
 path, root = sys.argv[1], sys.argv[2]
 text = open(path, "rb").read().decode("gbk")
-start = text.index("[uninstall]\r\n")
-end = text.find("\r\n[", start) + 2 or len(text)  # where the next section begins
-last = max(int(k) for k in re.findall(r"(?m)^(\d+)=", text[start:end]))
-planted = ["C:\\windows\\win.ini", "C:\\victim\\keep.txt", "C:\\victim",
-           "C:\\Program Files\\Demo Scale Suite\\..\\..\\windows\\win.ini"]
-lines = "".join("%d=%s\r\n" % (last + 1 + i, p) for i, p in enumerate(planted))
-text = text[:end] + lines + text[end:]
 text = text.replace("[unreg]\r\n", "[unreg]\r\n2=%s\\Other Product\r\n" % root)
 open(path, "wb").write(text.encode("gbk"))
-EOF
-cp "$DEST/uninstall.ini" "$SCENARIO_ART/planted-record.ini"
+PY
 run_uninstaller "$DEST"
 expect_eq "uninstall.exe exit code" 1 "$APP_RC"
 case "$UNINSTALL_MESSAGE" in

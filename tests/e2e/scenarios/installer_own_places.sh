@@ -84,19 +84,8 @@ for f in "$PROGRAMS/Other Product/Other Product.lnk" "$DESKTOP/Other Product.lnk
   [ -f "$f" ] || { fail "could not make $f"; finish; }
 done
 kept_before=$(md5sum "$WIN_INI" "$DESKTOP/notes.txt" "$PROGRAMS/Other Product/Other Product.lnk" "$DESKTOP/Other Product.lnk")
-python3 - "$DEST/uninstall.ini" "$WIN_DESKTOP" "$WIN_PROGRAMS" <<'EOF'
-import re, sys
-path, desktop, programs = sys.argv[1:]
-text = open(path, "rb").read().decode("gbk")
-start = text.index("[uninstall]\r\n")
-end = text.find("\r\n[", start) + 2 or len(text)
-last = max(int(k) for k in re.findall(r"(?m)^(\d+)=", text[start:end]))
-planted = ["C:\\windows\\win.ini", desktop + "\\notes.txt", programs + "\\Other Product\\Other Product.lnk",
-           programs + "\\Other Product", desktop + "\\Other Product.lnk"]
-text = text[:end] + "".join("%d=%s\r\n" % (last + 1 + i, p) for i, p in enumerate(planted)) + text[end:]
-open(path, "wb").write(text.encode("gbk"))
-EOF
-cp "$DEST/uninstall.ini" "$SCENARIO_ART/planted-record.ini"
+plant_entries "$DEST/uninstall.ini" 'C:\windows\win.ini' "$WIN_DESKTOP\notes.txt" \
+  "$WIN_PROGRAMS\Other Product\Other Product.lnk" "$WIN_PROGRAMS\Other Product" "$WIN_DESKTOP\Other Product.lnk"
 run_uninstaller "$DEST"
 expect_eq "uninstall.exe exit code" 1 "$APP_RC"
 case "$UNINSTALL_MESSAGE" in
