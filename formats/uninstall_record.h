@@ -3,7 +3,14 @@
 // reads, and the system's uninstall entry of a product.
 #pragma once
 
+#include <cstdint>
+
 namespace formats::record {
+
+// The largest record the uninstaller reads (the system's profile reader
+// takes a file whole); the installer refuses, before it writes anything, a
+// package whose record would be larger.
+inline constexpr int64_t MostRecordBytes = int64_t{16} << 20;
 
 inline constexpr const char* FileName = "uninstall.ini";
 // The uninstaller, moved into the installation folder beside its record.

@@ -31,6 +31,10 @@ int Build(const std::string& manifest, const std::string& output) {
         std::cerr << "pkgbuild: no package written, " << r.errors.size() << " error(s)\n";
         return 1;
     }
+    if (std::string problem = pkgbuild::OutputProblem(output, r); !problem.empty()) {
+        std::cerr << "pkgbuild: " << problem << "\npkgbuild: no package written\n";
+        return 1;
+    }
     std::string bytes = pkgbuild::WithTrailer(pkgbuild::WritePackage(r.package));
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -8,20 +8,28 @@
 #include <sstream>
 
 #include "bitmap.h"
+#include "formats/package_names.h"
 #include "manifest_values.h"
 
 namespace pkgbuild {
+
+// Why the installer would refuse a name, for a manifest's message.
+std::string NameFaultMessage(const std::string& name, formats::names::Fault fault);
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The uninstall marker entry's last path part: a space, 卸载文件, a space.
-const std::string UninstallMarker = " 卸载文件 ";
+const std::string UninstallMarker = formats::names::UninstallMarker;
 
 std::string LastLocalPart(const std::string& path) {
     size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void ThrowNameFault(const std::string& name, formats::names::Fault fault) {
+    if (fault != formats::names::Fault::None) throw ValueError{NameFaultMessage(name, fault)};
 }
 
 class Parser {
@@ -181,15 +189,22 @@ private:
         return readLocal(local(path), path);
     }
 
-    static std::string readLocal(const fs::path& p, const std::string& path) {
-        std::error_code ec;
-        if (fs::is_directory(p, ec)) throw ValueError{"\"" + path + "\" is a folder, not a file"};
-        std::ifstream in(p, std::ios::binary);
-        if (!in) throw ValueError{"cannot read \"" + path + "\" (looked for " + p.string() + ")"};
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        if (in.bad()) throw ValueError{"cannot read \"" + path + "\""};
-        return bytes.str();
+    std::string readLocal(const fs::path& p, const std::string& path) {
+        std::string bytes = ReadSourceFile(p, path);
+        out_.inputs.push_back(p);
+        return bytes;
+    }
+
+    // A name the installer would refuse is not written (the rule both
+    // follow). relativeLength: the path's length below the installation
+    // folder, in characters.
+    static void checkStoredName(const std::string& name) {
+        ThrowNameFault(name, formats::names::StoredFileNameFault(name));
+    }
+    static void checkTreeName(const std::vector<std::string>& parts, int32_t parent, bool isFolder) {
+        std::string path = JoinPackagePath(parts);
+        ThrowNameFault(path, formats::names::TreeEntryNameFault(parts.back(), parent, isFolder,
+                                                                formats::names::CharacterCount(path)));
     }
 
     // --- [menu] -------------------------------------------------------------
@@ -223,6 +238,7 @@ private:
         if (e.link.find('\0') != std::string::npos || e.target.find('\0') != std::string::npos)
             throw ValueError{"a menu entry cannot hold a zero byte"};
         if (firstMenuLine_ == 0) firstMenuLine_ = line_;
+        menuLines_.push_back(line_);
         out_.package.menuEntries.push_back(e);
     }
 
@@ -270,6 +286,7 @@ private:
             file.name = JoinPackagePath(PackagePathParts(name));
             if (f.size() > 2) file.param = f[2];
         }
+        checkStoredName(file.name);
         if (file.kind == KindComponent && file.param.empty())
             warn("component \"" + file.name + "\" has no parameter; it is copied but not registered");
         out_.package.storedFiles.push_back(std::move(file));
@@ -312,6 +329,7 @@ private:
             if (treeFiles_.count(key)) throw ValueError{"\"" + JoinPackagePath(prefix) + "\" is a file in the tree"};
             auto it = treeFolders_.find(key);
             if (it == treeFolders_.end()) {
+                checkTreeName(prefix, parent, true);
                 out_.package.tree.push_back(TreeEntry{parent, 0, part, ""});
                 it = treeFolders_.emplace(key, static_cast<int32_t>(out_.package.tree.size())).first;
             }
@@ -326,6 +344,7 @@ private:
             throw ValueError{"\"" + JoinPackagePath(parts) + "\" is in the tree already"};
         std::vector<std::string> folder(parts.begin(), parts.end() - 1);
         int32_t parent = treeFolder(folder);
+        checkTreeName(parts, parent, false);
         out_.package.tree.push_back(TreeEntry{parent, 1, parts.back(), std::move(data)});
         treeFiles_.insert(key);
     }
@@ -368,6 +387,15 @@ private:
             error("ProgramShortcutOn needs FormatVersion 4 (FormatVersion is " + std::to_string(p.formatVersion) +
                   ")");
         }
+        // Whether a link is the uninstall marker depends on UninstallerOn.
+        for (size_t i = 0; i < p.menuEntries.size(); ++i) {
+            const MenuEntry& e = p.menuEntries[i];
+            std::string refused;
+            formats::names::Fault fault =
+                formats::names::MenuEntryFault(e.link, e.target, e.kind == 0, p.uninstallerOn, refused);
+            line_ = menuLines_[i];
+            if (fault != formats::names::Fault::None) error(NameFaultMessage(refused, fault));
+        }
         std::string problem = PackageProblem(p);
         if (!problem.empty()) out_.errors.push_back(name_ + ": " + problem);
     }
@@ -380,6 +408,7 @@ private:
     std::set<std::string> seen_;
     int firstMenuLine_ = 0;
     int programShortcutLine_ = 0;
+    std::vector<int> menuLines_;  // the line of each menu entry
     std::map<std::string, int32_t> treeFolders_;  // lower-case path -> entry number
     std::set<std::string> treeFiles_;
 };
@@ -391,8 +420,66 @@ ManifestResult ParseManifest(const std::string& text, const std::filesystem::pat
     return Parser(baseFolder, displayName).run(text);
 }
 
+std::string NameFaultMessage(const std::string& name, formats::names::Fault fault) {
+    using formats::names::Fault;
+    const std::string quoted = "\"" + name + "\"";
+    switch (fault) {
+        case Fault::None: break;
+        case Fault::Empty: return "an empty name, which the installer refuses";
+        case Fault::Outside: return quoted + " leaves the installation folder; the installer refuses it";
+        case Fault::NotAFileName:
+            return quoted + " holds a device name or a name ending in a dot or blank; the installer refuses it";
+        case Fault::UninstallerFile:
+            return quoted + " is the name of the uninstaller or its record; the installer refuses it";
+        case Fault::TooLong:
+            return quoted + " makes a path longer than Windows takes even below a drive's root (" +
+                   std::to_string(formats::names::MostFilePath) + " characters for a file, " +
+                   std::to_string(formats::names::MostFolderPath) + " for a folder); the installer refuses it";
+    }
+    return "";
+}
+
+std::string ReadSourceFile(const fs::path& p, const std::string& path) {
+    std::error_code ec;
+    fs::file_status status = fs::status(p, ec);
+    if (fs::is_directory(status)) throw ValueError{"\"" + path + "\" is a folder, not a file"};
+    if (!fs::exists(status)) throw ValueError{"cannot read \"" + path + "\" (looked for " + p.string() + ")"};
+    // A device or a pipe has no end to read to, or never answers.
+    if (!fs::is_regular_file(status))
+        throw ValueError{"\"" + path + "\" is not a regular file (a device, a pipe or a socket is not read)"};
+    uintmax_t size = fs::file_size(p, ec);
+    if (ec || size > SourceMostBytes)
+        throw ValueError{"\"" + path + "\" is larger than a package can hold (" + std::to_string(SourceMostBytes) +
+                         " bytes at most)"};
+    std::ifstream in(p, std::ios::binary);
+    if (!in) throw ValueError{"cannot read \"" + path + "\" (looked for " + p.string() + ")"};
+    // No more than the bound, plus one byte to tell, should the file grow.
+    std::string bytes(static_cast<size_t>(size) + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) throw ValueError{"cannot read \"" + path + "\""};
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    if (bytes.size() > SourceMostBytes)
+        throw ValueError{"\"" + path + "\" is larger than a package can hold (" + std::to_string(SourceMostBytes) +
+                         " bytes at most)"};
+    return bytes;
+}
+
+std::string OutputProblem(const fs::path& output, const ManifestResult& r) {
+    std::error_code ec;
+    for (const fs::path& input : r.inputs)
+        if (fs::equivalent(output, input, ec))
+            return "the output " + output.string() + " would overwrite " + input.string() +
+                   ", which the package is made from; name another output";
+    return "";
+}
+
 ManifestResult ParseManifestFile(const std::filesystem::path& manifest) {
     ManifestResult r;
+    std::error_code ec;
+    if (fs::exists(manifest, ec) && !fs::is_regular_file(manifest, ec)) {
+        r.errors.push_back(manifest.string() + ": not a regular file (a device, a pipe or a socket is not read)");
+        return r;
+    }
     std::ifstream in(manifest, std::ios::binary);
     if (!in) {
         r.errors.push_back(manifest.string() + ": cannot read the manifest");
@@ -408,7 +495,9 @@ ManifestResult ParseManifestFile(const std::filesystem::path& manifest) {
                            " MiB; long texts and pictures belong in files the manifest names");
         return r;
     }
-    return ParseManifest(bytes, manifest.parent_path(), manifest.string());
+    r = ParseManifest(bytes, manifest.parent_path(), manifest.string());
+    r.inputs.insert(r.inputs.begin(), manifest);
+    return r;
 }
 
 }  // namespace pkgbuild

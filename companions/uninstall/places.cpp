@@ -27,6 +27,7 @@ Places FindPlaces(Services& s) {
     p.programsFolder =
         WithoutTrailingSlash(s.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue).value_or(""));
     p.desktopFolder = WithoutTrailingSlash(s.shell().desktopFolder());
+    p.windowsFolder = WithoutTrailingSlash(s.shell().windowsDirectory());
     return p;
 }
 
@@ -50,9 +51,23 @@ bool IsBelow(const Text& path, const Text& folder) {
 
 bool MayRemove(const Places& places, const Text& path) {
     if (!IsPlainFullPath(path) || !IsPlainFullPath(places.installFolder)) return false;
+    if (SameOrBelow(path, places.windowsFolder)) return false;
     if (SameOrBelow(path, places.installFolder)) return true;
     if (IsBelow(path, places.programsFolder) || IsBelow(path, places.desktopFolder)) return true;
     return !IsDriveRoot(WithoutTrailingSlash(path)) && IsBelow(places.installFolder, WithoutTrailingSlash(path));
+}
+
+bool IsInShellFolder(const Places& places, const Text& path) {
+    return IsBelow(path, places.programsFolder) || IsBelow(path, places.desktopFolder);
+}
+
+bool Follows(const Places& places, Shell& shell, Files& files, const Text& path) {
+    if (!MayRemove(places, path)) return false;
+    if (!IsInShellFolder(places, path) || !files.exists(path) || files.findDirectory(path)) return true;
+    bool shortcut = path.size() > 4 && LowerAscii(path.substr(path.size() - 4)) == ".lnk";
+    if (!shortcut) return false;
+    std::optional<Text> target = shell.shortcutTarget(path);
+    return target && IsPlainFullPath(*target) && SameOrBelow(*target, places.installFolder);
 }
 
 bool OwnFolderMayGo(const Places& places, const Text& windowsDirectory) {

@@ -14,6 +14,7 @@ struct Places {
     Text installFolder;   // the uninstaller's own folder, without a trailing "\"
     Text programsFolder;  // the current user's Programs folder; may be empty
     Text desktopFolder;   // the current user's desktop; may be empty
+    Text windowsFolder;   // the Windows folder; may be empty
 };
 
 // The places of this uninstaller: its own folder, and the Programs folder
@@ -31,8 +32,19 @@ bool IsBelow(const Text& path, const Text& folder);
 // The uninstaller may remove path: it lies in the installation folder (or is
 // it), or below the Programs folder or the desktop, or it is a folder above
 // the installation folder (made by the installer on the way to it, and
-// removed only when empty, never a drive's root).
+// removed only when empty, never a drive's root). Nothing in the Windows
+// folder, whatever else holds.
 bool MayRemove(const Places& places, const Text& path);
+
+// The uninstaller follows the record's path: a place it may remove, and,
+// below the Programs folder or the desktop, where other programs and the
+// user keep their own things too, only a shortcut whose target lies in the
+// installation folder, or a folder (removed only when empty). A path that
+// is gone already is followed: there is nothing to do.
+bool Follows(const Places& places, platform::Shell& shell, platform::Files& files, const Text& path);
+
+// The record named path below the Programs folder or the desktop.
+bool IsInShellFolder(const Places& places, const Text& path);
 
 // The uninstaller's own folder may go at the end, when nothing else is in
 // it: not a drive's root, and none of the user's or the system's folders

@@ -30,12 +30,14 @@ std::vector<Text> WithOwnFolder(std::vector<Text> paths, const Text& ownFolder) 
 }  // namespace
 
 Removal RemovePaths(platform::Files& files, const std::vector<Text>& paths, const std::vector<Text>& ownFiles,
-                    const Text& ownFolder) {
+                    const Text& ownFolder, const std::function<void(size_t done, size_t total)>& progress) {
     Removal out;
     std::set<Text> own, scheduled;
     for (const Text& f : ownFiles) own.insert(Key(f));
 
+    size_t done = 0;
     for (const Text& path : paths) {
+        if (progress) progress(done++, paths.size());
         if (own.count(Key(path))) {
             if (files.exists(path) && scheduled.insert(Key(path)).second) out.scheduledFiles.push_back(path);
             continue;

@@ -3,6 +3,7 @@
 // the folders that hold nothing else go last, once everything else has gone.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/files.h"
@@ -22,8 +23,10 @@ struct Removal {
 // ownFolder, when given, is the installation folder: it is scheduled when it
 // holds only scheduled things, also when the record does not name it (a
 // second installation over an interrupted one finds it already there).
+// progress, when given, hears of each path of paths as it is done.
 Removal RemovePaths(platform::Files& files, const std::vector<Text>& paths, const std::vector<Text>& ownFiles,
-                    const Text& ownFolder = Text());
+                    const Text& ownFolder = Text(),
+                    const std::function<void(size_t done, size_t total)>& progress = {});
 
 // What is still in folder that the removal does not account for: its files
 // and empty folders that are neither the uninstaller's own, nor scheduled

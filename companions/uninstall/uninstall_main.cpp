@@ -111,8 +111,6 @@ Text FinalMessage(const Report& report, const Text& title, const Text& recordFil
     if (!report.leftovers.empty())
         paragraphs.push_back("The following are still in “" + installFolder +
                              "”; the uninstall record does not name them:\r\n" + PathList(report.leftovers, budget));
-    if (productGone && !report.leftAlone.empty())
-        paragraphs.push_back("“" + title + "” has been removed from this computer.");
     if (!report.leftAlone.empty())
         paragraphs.push_back("The uninstall record also names the following, which are not this program's to remove; "
                              "they were left alone:\r\n" +
@@ -135,6 +133,68 @@ Text ParkingName(platform::Services& s, const Text& windows) {
     return name;
 }
 
+// The window that shows a long removal working.
+const platform::FormSpec ProgressForm = {
+    .name = "UninstallProgress",
+    .caption = Caption,
+    .place = {0, 0, 400, 130},
+    .flags = platform::WindowHidden | platform::FixedSize | platform::Centered,
+    .controls =
+        {
+            {.name = "ProgressLabel", .kind = platform::Kind::Label, .place = {16, 14, 360, 34},
+             .flags = platform::WordWrap},
+            {.name = "RemovalProgress", .kind = platform::Kind::ProgressBar, .place = {16, 54, 360, 20}},
+        },
+};
+
+// A removal that takes longer than a second shows that it is working: a
+// window with how many of the record's paths are done, kept up to date a
+// few times a second.
+class RemovalProgress {
+public:
+    RemovalProgress(platform::Services& s, Text title)
+        : s_(s), title_(std::move(title)), start_(s.clock().milliseconds()) {}
+    ~RemovalProgress() { close(); }
+    RemovalProgress(const RemovalProgress&) = delete;
+
+    void operator()(size_t done, size_t total) {
+        int64_t now = s_.clock().milliseconds();
+        if (!window_) {
+            if (now - start_ < ShowAfterMs) return;
+            window_ = &s_.ui().createWindow(ProgressForm);
+            window_->show();
+        } else if (now - shownAt_ < ShowEveryMs) {
+            return;
+        }
+        shownAt_ = now;
+        window_->get<platform::Label>("ProgressLabel")
+            .setText("Removing “" + title_ + "” from this computer: " + std::to_string(done) + " of " +
+                     std::to_string(total) + " done.");
+        window_->get<platform::ProgressBar>("RemovalProgress").setPosition(static_cast<int>(done * 100 / total));
+        s_.ui().processEvents();
+    }
+    void close() {
+        if (window_) window_->destroy();
+        window_ = nullptr;
+    }
+
+private:
+    static constexpr int64_t ShowAfterMs = 1000;
+    static constexpr int64_t ShowEveryMs = 200;
+    platform::Services& s_;
+    Text title_;
+    int64_t start_;
+    int64_t shownAt_ = 0;
+    platform::Window* window_ = nullptr;
+};
+
+// The name that only one uninstaller of the folder holds at a time.
+Text ClaimName(const Text& folder) {
+    Text name = "BoardSuite uninstall";
+    for (const Text& part : platform::PathParts(platform::LowerAscii(folder))) name += "/" + part;
+    return name;
+}
+
 }  // namespace
 
 int UninstallMain(platform::Services& s) {
@@ -143,6 +203,15 @@ int UninstallMain(platform::Services& s) {
     const Text& ownFolder = places.installFolder;
     Text recordFile = JoinPath(ownFolder, record::FileName);
     Text uninstaller = JoinPath(ownFolder, record::UninstallerName);
+    // One uninstaller at a time for a folder: a second one would find the
+    // record and the folder going under it.
+    if (!s.processes().claim(ClaimName(ownFolder))) {
+        ui.messageBox(nullptr,
+                      "Another uninstaller is already removing the program in “" + ownFolder +
+                          "”. Wait until it has finished; run this one again only if something is left.",
+                      Caption, Icon::Warning, Buttons::Ok);
+        return 1;
+    }
     if (!s.files().exists(recordFile)) {
         ui.messageBox(nullptr, "The uninstall record “" + recordFile + "” was not found, so nothing can be removed.",
                       Caption, Icon::Error, Buttons::Ok);
@@ -168,15 +237,25 @@ int UninstallMain(platform::Services& s) {
 
     // Only what lies in the product's own places is removed.
     std::vector<Text> paths;
-    auto follow = [&](const Text& path) { (MayRemove(places, path) ? paths : report.leftAlone).push_back(path); };
+    auto follow = [&](const Text& path) {
+        (Follows(places, s.shell(), s.files(), path) ? paths : report.leftAlone).push_back(path);
+    };
     for (const Text& p : rec.uninstall) follow(p);
     for (const Text& p : rec.reg) follow(p);
     if (!rec.linkFileName.empty()) follow(rec.linkFileName);
 
     Text windows = s.shell().windowsDirectory();
+    RemovalProgress progress(s, title);
     Removal removal = RemovePaths(s.files(), paths, {uninstaller, recordFile},
-                                  OwnFolderMayGo(places, windows) ? ownFolder : Text());
-    report.failures.insert(report.failures.end(), removal.notRemoved.begin(), removal.notRemoved.end());
+                                  OwnFolderMayGo(places, windows) ? ownFolder : Text(),
+                                  [&progress](size_t done, size_t total) { progress(done, total); });
+    progress.close();
+    // A folder below the Programs folder or the desktop that still holds
+    // something once the product's shortcuts are gone holds what is not the
+    // product's: it is left alone.
+    for (const Text& path : removal.notRemoved)
+        (IsInShellFolder(places, path) && s.files().findDirectory(path) ? report.leftAlone : report.failures)
+            .push_back(path);
     DeleteUninstallEntries(s, rec, uninstaller, report);
     report.recordWhole = ListsItsOwnFiles(rec, uninstaller, recordFile);
     report.leftovers = Leftovers(s.files(), ownFolder, removal, {uninstaller, recordFile});

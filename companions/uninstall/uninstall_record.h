@@ -26,10 +26,10 @@ struct UninstallRecord {
     std::vector<Text> unreg;      // [unreg]: keys under HKEY_LOCAL_MACHINE
 };
 
-// The largest record the uninstaller reads: 16 MiB, over 100,000 paths of
-// 150 bytes. The system's profile reader takes a file whole, so a larger
-// one is not read at all.
-constexpr int64_t MostRecordBytes = int64_t{16} << 20;
+// The largest record the uninstaller reads: 16 MiB, over 60,000 paths of
+// 260 bytes. The system's profile reader takes a file whole, so a larger
+// one is not read at all; the installer keeps to the same bound.
+constexpr int64_t MostRecordBytes = formats::record::MostRecordBytes;
 
 // The record, each section read in one pass; nullopt when the file is
 // larger than MostRecordBytes.

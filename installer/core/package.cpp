@@ -206,6 +206,18 @@ bool ReadMenuEntries(File& f, PackageInfo& info) {
 
 }  // namespace
 
+bool MayNameADiskFile(platform::Files& files, const Text& path) {
+    if (path.size() >= 4 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/') &&
+        (path[2] == '.' || path[2] == '?') && (path[3] == '\\' || path[3] == '/'))
+        return false;
+    bool drive = path.size() >= 2 && path[1] == ':';
+    if (platform::FindFirstCharacter(drive ? path.substr(2) : path, ':') != Text::npos) return false;
+    for (const Text& part : platform::PathParts(path))
+        if (platform::IsDeviceName(part)) return false;
+    std::optional<uint32_t> attributes = files.attributes(path);
+    return !attributes || !(*attributes & platform::AttributeDirectory);
+}
+
 LoadResult LoadPackage(platform::Files& files, const Text& path, PackageInfo& info,
                        StartupLook* lookOut,
                        const std::function<void(const StartupLook&)>& afterVisualStyle) {

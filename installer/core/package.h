@@ -78,6 +78,12 @@ Text CutAtZero(const std::string& bytes);
 
 enum class LoadResult { Loaded, NotFound, CannotOpen, BadHeader };
 
+// A package path that may name a file on a disk; false for what Windows
+// opens as something else (a device such as COM1 or "com1.pkg" in any
+// folder, a path into the device namespace "\\.\" or "\\?\", a stream
+// after a ":") and for a folder. Nothing is opened to tell.
+bool MayNameADiskFile(platform::Files& files, const Text& path);
+
 // Reads the header and the descriptive part of the package at path into
 // info (PackagePath is set by the caller). afterVisualStyle runs right after
 // the visual-style fields have been read, before the rest of the part.

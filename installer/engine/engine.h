@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_names.h"
 #include "record_writer.h"
 #include "run_setup.h"
 
@@ -42,7 +43,7 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n);
 
 // The last part of a menu entry's link that marks the uninstall entry.
-inline const Text UninstallMarker = " 卸载文件 ";
+inline const Text UninstallMarker = formats::names::UninstallMarker;
 
 // A path inside the folder it is relative to: no root, no drive, no "..".
 bool StaysInside(const Text& relative);
@@ -50,12 +51,14 @@ bool StaysInside(const Text& relative);
 // file: no device name (CON, NUL, COM1, "nul.txt", ...), no dot or blank at
 // the end.
 bool NamesOnlyFiles(const Text& relative);
+// (Both are the rule of formats/package_names.h, which pkgbuild follows too.)
 
 // Why a name in the package is refused.
 enum class NameFault {
     Outside,          // it leaves the folder it belongs in
     NotAFileName,     // a device name, or one Windows would not keep as written
     UninstallerFile,  // it would write the uninstaller or its record
+    TooLong,          // its path would pass Windows' path limit
 };
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault);
 // The checks of a stored file's name, and of a tree entry's name (parent 0:
@@ -63,8 +66,9 @@ enum class NameFault {
 // installer.
 void CheckStoredFileName(Installer& app, const Text& name);
 void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent);
-// Ends the installer when a menu entry or a payload name is refused; runs
-// before anything is written.
+// Ends the installer when a menu entry or a payload name is refused, or a
+// path the installation makes in app.InstallFolder would pass Windows' path
+// limit; runs before anything is written.
 void RefuseUnsafeNames(Installer& app);
 
 }  // namespace installer

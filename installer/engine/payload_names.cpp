@@ -4,6 +4,11 @@
 // name once more as it writes it.
 
 #include "engine.h"
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "formats/package_names.h"
 #include "formats/uninstall_record.h"
 
 namespace installer {
@@ -13,44 +18,25 @@ using formats::package::MenuKindFolder;
 
 namespace {
 
-// Windows may give a long name a short alias: "UNINST~1.INI" on Windows,
-// "UNIN~K3B.INI" under Wine. One that could stand for the uninstaller or
-// its record opens that file when it is there.
-bool MayBeAliasOf(const Text& lowerName, const char* recordName) {
-    Text target = recordName;
-    size_t dot = lowerName.rfind('.');
-    size_t targetDot = target.rfind('.');
-    if (dot == Text::npos || lowerName.substr(dot) != target.substr(targetDot)) return false;
-    Text base = lowerName.substr(0, dot);
-    return base.size() <= 8 && base.find('~') != Text::npos && base.compare(0, 2, target, 0, 2) == 0;
-}
-
-bool IsUninstallerFileName(const Text& name) {
-    Text lower = LowerAscii(name);
-    for (const char* own : {formats::record::FileName, formats::record::UninstallerName})
-        if (lower == own || MayBeAliasOf(lower, own)) return true;
-    return false;
-}
-
-// The parts of a path that name something: Windows reads "a\\b" as "a\b".
-std::vector<Text> NamedParts(const Text& path) {
-    std::vector<Text> parts;
-    for (const Text& part : PathParts(path))
-        if (!part.empty()) parts.push_back(part);
-    return parts;
-}
-
-// A file's path as MakeShortcut saves it.
-Text ShortcutFile(const Text& link) {
-    bool hasExtension = link.size() >= 4 && LowerAscii(link.substr(link.size() - 4)) == ".lnk";
-    return hasExtension ? link : link + ".lnk";
-}
+namespace names = formats::names;
 
 // Walks the payload's records as the copying does, only for their names,
 // and stops quietly where the payload is damaged: the copying reports that
 // when it gets there. The payload is read ahead in blocks (OpenPayload), so
-// its names cost few calls to the system.
-void CheckPayloadAhead(Installer& app, File& f) {
+// its names cost few calls to the system. storedFile gets each stored file's
+// name, kind and parameter; treeEntry each tree entry: its name, parent, kind, its path below the
+// installation folder (made when asked for) and that path's length in
+// characters.
+struct TreeName {
+    const Text& name;
+    int32_t parent;
+    bool folder;
+    size_t length;  // characters
+    size_t bytes;   // of the same path
+    std::function<Text()> path;
+};
+void ReadNamesAhead(File& f, const std::function<void(const Text& name, int32_t kind, const Text& param)>& storedFile,
+                    const std::function<void(const TreeName&)>& treeEntry) {
     auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
     auto text = [&](Text& out) {
         auto n = ReadInt32(f);
@@ -63,45 +49,94 @@ void CheckPayloadAhead(Installer& app, File& f) {
     auto n = ReadInt32(f);
     for (int32_t i = 1; n && i <= *n; ++i) {
         Text name, param;
-        if (!ReadInt32(f) || !text(name) || !text(param)) return;
+        auto kind = ReadInt32(f);
+        if (!kind || !text(name) || !text(param)) return;
         auto size = ReadInt32(f);
         if (!size) return;
-        CheckStoredFileName(app, name);
+        storedFile(name, *kind, param);
         if (*size >= 0 && !skip(*size)) return;
     }
 
     auto m = ReadInt32(f);
+    std::vector<Text> entryNames;
+    std::vector<int32_t> parents;
+    std::vector<size_t> lengths, byteLengths;  // of each entry's path below the installation folder
     for (int32_t i = 1; m && i <= *m; ++i) {
         auto parent = ReadInt32(f);
         auto kind = ReadInt32(f);
         Text name;
         if (!parent || !kind || !text(name) || *parent < 0 || *parent >= i) return;
-        CheckTreeEntryName(app, name, *parent);
-        if (*kind != formats::package::EntryKindFolder) {
+        size_t length = (*parent > 0 ? lengths[*parent - 1] + 1 : 0) + names::CharacterCount(name);
+        entryNames.push_back(name);
+        parents.push_back(*parent);
+        lengths.push_back(length);
+        byteLengths.push_back((*parent > 0 ? byteLengths[*parent - 1] + 1 : 0) + name.size());
+        bool folder = *kind == formats::package::EntryKindFolder;
+        treeEntry({name, *parent, folder, length, byteLengths.back(), [&, i] {
+                       Text path = entryNames[i - 1];
+                       for (int32_t p = parents[i - 1]; p > 0; p = parents[p - 1]) path = entryNames[p - 1] + "\\" + path;
+                       return path;
+                   }});
+        if (!folder) {
             auto size = ReadInt32(f);
             if (!size || *size < 0 || !skip(*size)) return;
         }
     }
 }
 
+// The uninstall record the installation writes, counted from above: one
+// line of "key=path" for every path, and what is not counted line by line
+// (sections, [Info], [reg], [unreg], the folders made on the way to the
+// installation folder) within a fixed allowance.
+struct RecordSize {
+    explicit RecordSize(Installer& app) : app_(app) {
+        constexpr int64_t Allowance = 128 << 10;
+        const PackageInfo& p = app.package;
+        bytes = Allowance + 4 * static_cast<int64_t>(p.ProductName.size());
+        size_t programs = GetProgramsFolder(app).size();
+        // Each menu entry gives at most two lines; the program and the
+        // uninstall shortcuts two more.
+        for (size_t i = 0; i < p.MenuEntryLink.size(); ++i)
+            line(2 * (programs + std::max(p.MenuEntryLink[i].size(), p.MenuEntryTarget[i].size()) + 5), 2);
+        line(2 * (programs + (p.MenuEntryLink.empty() ? 0 : p.MenuEntryLink[0].size()) + p.ProductName.size() + 16), 2);
+        path(std::strlen(formats::record::UninstallerName));
+        path(std::strlen(formats::record::FileName));
+    }
+    // A line of a value of n bytes (lines: how many keys it takes).
+    void line(size_t n, int lines = 1) {
+        for (int i = 0; i < lines; ++i) bytes += static_cast<int64_t>(std::to_string(++keys_).size() + 1 + 2);
+        bytes += static_cast<int64_t>(n);
+    }
+    // A path of n bytes below the installation folder.
+    void path(size_t n) { line(app_.InstallFolder.size() + 1 + n); }
+
+    int64_t bytes = 0;
+
+private:
+    Installer& app_;
+    int64_t keys_ = 0;
+};
+
+NameFault FaultOf(names::Fault f) {
+    switch (f) {
+        case names::Fault::Outside: return NameFault::Outside;
+        case names::Fault::UninstallerFile: return NameFault::UninstallerFile;
+        case names::Fault::TooLong: return NameFault::TooLong;
+        default: return NameFault::NotAFileName;
+    }
+}
+
+// The rule's faults, but for an empty name: the copying writes it to the
+// installation folder itself, which ends with the create-file message.
+void Refuse(Installer& app, const Text& name, names::Fault fault) {
+    if (fault != names::Fault::None && fault != names::Fault::Empty) RefuseName(app, name, FaultOf(fault));
+}
+
 }  // namespace
 
-// A path inside the folder it is relative to: no root, no drive, no "..".
-bool StaysInside(const Text& relative) {
-    if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) return false;
-    if (FindFirstCharacter(relative, ':') != Text::npos) return false;
-    for (const Text& part : PathParts(relative))
-        if (part == "..") return false;
-    return true;
-}
+bool StaysInside(const Text& relative) { return names::StaysInside(relative); }
 
-// Every part of the path is a name Windows keeps as written and opens as a
-// file: no device name, no dot or blank at the end.
-bool NamesOnlyFiles(const Text& relative) {
-    for (const Text& part : PathParts(relative))
-        if (IsDeviceName(part) || EndsInDotOrBlank(part)) return false;
-    return true;
-}
+bool NamesOnlyFiles(const Text& relative) { return names::NamesOnlyFiles(relative); }
 
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault) {
     const Text in = "数据文件“" + app.package.PackagePath + "”中的";
@@ -109,22 +144,36 @@ bool NamesOnlyFiles(const Text& relative) {
         case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!");
         case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!");
         case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!");
+        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!");
     }
     PackageMalformed(app);
 }
 
 void CheckStoredFileName(Installer& app, const Text& name) {
-    if (!StaysInside(name)) RefuseName(app, name, NameFault::Outside);
-    if (!NamesOnlyFiles(name)) RefuseName(app, name, NameFault::NotAFileName);
-    std::vector<Text> parts = NamedParts(name);
-    if (parts.size() == 1 && IsUninstallerFileName(parts[0])) RefuseName(app, name, NameFault::UninstallerFile);
+    Refuse(app, name, names::StoredFileNameFault(name));
 }
 
 void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent) {
-    // An entry's name is one path part of its own.
-    if (PathParts(name).size() != 1 || !StaysInside(name)) RefuseName(app, name, NameFault::Outside);
-    if (!NamesOnlyFiles(name)) RefuseName(app, name, NameFault::NotAFileName);
-    if (parent == 0 && IsUninstallerFileName(name)) RefuseName(app, name, NameFault::UninstallerFile);
+    // The length is checked ahead, where the whole path is known.
+    Refuse(app, name, names::TreeEntryNameFault(name, parent, true, 0));
+}
+
+PayloadReach LongestPaths(Installer& app) {
+    PayloadReach reach;
+    // The uninstaller and its record lie in the installation folder.
+    for (const char* own : names::OwnFiles) reach.longestFile = std::max(reach.longestFile, Text(own).size());
+    std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
+    if (!payload) return reach;
+    ReadNamesAhead(
+        *payload,
+        [&](const Text& name, int32_t, const Text&) {
+            reach.longestFile = std::max(reach.longestFile, names::CharacterCount(name));
+        },
+        [&](const TreeName& entry) {
+            size_t& longest = entry.folder ? reach.longestFolder : reach.longestFile;
+            longest = std::max(longest, entry.length);
+        });
+    return reach;
 }
 
 void RefuseUnsafeNames(Installer& app) {
@@ -132,23 +181,37 @@ void RefuseUnsafeNames(Installer& app) {
     for (size_t i = 0; i < p.MenuEntryLink.size(); ++i) {
         // Links and menu folders are made below the Programs folder; the
         // target of a shortcut is only pointed at, never written.
-        const Text& link = p.MenuEntryLink[i];
-        bool folder = p.MenuEntryKind[i] == MenuKindFolder;
-        if (!StaysInside(link)) RefuseName(app, link, NameFault::Outside);
-        if (folder && !StaysInside(p.MenuEntryTarget[i])) RefuseName(app, p.MenuEntryTarget[i], NameFault::Outside);
-        // The uninstall marker names no file of its own: the uninstall
-        // shortcut goes into the folder above it (a marker without one is
-        // that folder's name, where nothing is made unless it is there).
-        bool marker = PathLastPart(link) == UninstallMarker && !p.UninstallerOn;
-        Text made = marker ? (PathLastPart(link) == link ? Text() : PathParentPart(link))
-                    : folder ? link
-                             : ShortcutFile(link);
-        if (!NamesOnlyFiles(made)) RefuseName(app, link, NameFault::NotAFileName);
-        if (folder && !NamesOnlyFiles(p.MenuEntryTarget[i]))
-            RefuseName(app, p.MenuEntryTarget[i], NameFault::NotAFileName);
+        Text refused;
+        names::Fault fault = names::MenuEntryFault(p.MenuEntryLink[i], p.MenuEntryTarget[i],
+                                                   p.MenuEntryKind[i] == MenuKindFolder, p.UninstallerOn, refused);
+        if (fault != names::Fault::None) RefuseName(app, refused, FaultOf(fault));
     }
     std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
-    if (payload) CheckPayloadAhead(app, *payload);
+    if (!payload) return;
+    // Every path the installation makes fits Windows' limit in the folder
+    // chosen (the path page has made sure the folder leaves room where the
+    // package allows it).
+    size_t folder = names::CharacterCount(app.InstallFolder);
+    RecordSize record(app);
+    ReadNamesAhead(
+        *payload,
+        [&](const Text& name, int32_t kind, const Text& param) {
+            CheckStoredFileName(app, name);
+            if (!names::FitsBelow(folder, names::CharacterCount(name), false))
+                RefuseName(app, name, NameFault::TooLong);
+            record.path(name.size());
+            if (kind == formats::package::KindComponent && !param.empty()) record.line(param.size());
+        },
+        [&](const TreeName& entry) {
+            names::Fault fault = names::TreeEntryNameFault(entry.name, entry.parent, entry.folder, entry.length);
+            if (fault == names::Fault::TooLong || !names::FitsBelow(folder, entry.length, entry.folder))
+                RefuseName(app, entry.path(), NameFault::TooLong);
+            Refuse(app, entry.name, fault);
+            record.path(entry.bytes);
+        });
+    if (record.bytes > formats::record::MostRecordBytes)
+        FatalError(app, "数据文件“" + app.package.PackagePath + "”安装的文件太多，卸载记录将超过" +
+                            std::to_string(formats::record::MostRecordBytes >> 20) + " MB，卸载程序无法读取!");
 }
 
 }  // namespace installer

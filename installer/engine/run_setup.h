@@ -32,6 +32,15 @@ enum class SetupOutcome {
 // names would write where they must not, before anything is written.
 SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view);
 
+// The longest paths below the installation folder that the package makes,
+// in characters (its files, the uninstaller's among them, and its folders);
+// 0 for none. A damaged payload gives what was read before the damage.
+struct PayloadReach {
+    size_t longestFile = 0;
+    size_t longestFolder = 0;
+};
+PayloadReach LongestPaths(Installer& app);
+
 // The Finish button's start of the installed program, when there is one:
 // from the installation folder, its path as the whole command line.
 void LaunchMainProgram(Installer& app);

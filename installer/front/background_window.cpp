@@ -95,6 +95,9 @@ void BackgroundCreated(Front& front) {
     std::vector<Text> args = app.sys.processes().arguments();
     if (args.size() != 1) FatalError(app, "命令行错误!");
     app.package.PackagePath = args[0];
+    // Only a file on a disk is opened: a device could keep the start-up
+    // waiting for as long as it stays silent.
+    if (!MayNameADiskFile(app.sys.files(), app.package.PackagePath)) FatalError(app, "打开数据文件失败!");
 
     StartupLook look;
     LoadResult loaded = LoadPackage(app.sys.files(), app.package.PackagePath, app.package, &look,

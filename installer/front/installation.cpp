@@ -74,6 +74,7 @@ void ShowFinished(Wizard& w) {
 }  // namespace
 
 void Install(Wizard& w) {
+    if (!TakeDestination(w)) return;
     Text folder = TrimBlanks(w.PathEdit.text());
     if (EndsWithCharacter(folder, '\\')) folder.pop_back();
     if (folder.empty()) {

@@ -73,6 +73,20 @@ void Install(Wizard& w);
 // The Finish button's start of the installed program.
 void FinishActions(Wizard& w);
 
+// A folder as Windows uses it: "." and ".." parts resolved (never above the
+// drive), the dots and blanks Windows drops from the end of a name dropped.
+// A folder without such parts comes back unchanged.
+Text FolderAsUsed(const Text& folder);
+// The Windows folder or a folder inside it, the Program Files folder
+// itself, or one of the user's or the system's special folders itself
+// (desktop, documents, Programs, Startup, Start menu, fonts). A drive's root
+// is none of them.
+bool IsSystemFolder(platform::Shell& shell, const Text& folder);
+// The folder typed on the "Setup path" page, as it will be used, is put
+// back into PathEdit; false, after a message, when it is a system folder:
+// the user may choose another one.
+bool TakeDestination(Wizard& w);
+
 // The initial destination folder from the package's DefaultFolder.
 Text DefaultInstallFolder(const Text& defaultFolder, bool underProgramFiles,
                           const Text& windowsDirectory);

@@ -72,6 +72,7 @@ void ShowBanner(Wizard& w, bool on) {
 
 void NextClicked(Wizard& w) {
     int current = w.PageTabs.page();
+    if (current == page::Path && !TakeDestination(w)) return;
     if (current < page::Prepare)
         TurnPage(w, true);
     else if (current == page::Prepare)
@@ -150,8 +151,8 @@ std::unique_ptr<Wizard> OpenWizard(Installer& app, Window& background, bool alon
     w.BannerCanvas.setVisible(false);
     w.BrandLabel.setBackColor(ButtonFace);
     SetTexts(w);
-    app.InstallFolder = DefaultInstallFolder(app.package.DefaultFolder, app.package.UnderProgramFiles,
-                                             app.sys.shell().windowsDirectory());
+    app.InstallFolder = FolderAsUsed(DefaultInstallFolder(app.package.DefaultFolder, app.package.UnderProgramFiles,
+                                                          app.sys.shell().windowsDirectory()));
     w.PathEdit.setText(app.InstallFolder);
 
     w.NextButton.Clicked = [&w] { NextClicked(w); };

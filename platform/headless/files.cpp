@@ -126,6 +126,7 @@ public:
         if (!fs::is_directory(host, ec) || !fs::is_empty(host, ec)) return false;
         if (!fs::remove(host, ec)) return false;
         m_.goneFromHost(host);
+        m_.nowMicros += m_.removalMicros;
         return true;
     }
     bool copyFile(const Text& from, const Text& to, bool replace) override {
@@ -151,6 +152,7 @@ public:
         if (!fs::is_regular_file(host, ec) || busy(host) || host == runningImage()) return false;
         if (!fs::remove(host, ec)) return false;
         m_.goneFromHost(host);
+        m_.nowMicros += m_.removalMicros;
         return true;
     }
     bool replaceFile(const Text& from, const Text& to) override {
@@ -172,6 +174,12 @@ public:
     }
 
     std::unique_ptr<File> openRead(const Text& path, OpenResult* result) override {
+        if (Text device = DeviceOf(path); !device.empty()) {
+            // As on Windows, the device opens; this one has nothing to say.
+            m_.devicesOpened.push_back(device);
+            if (result) *result = OpenResult::Ok;
+            return std::make_unique<DeviceFile>(m_.deviceWritten[device]);
+        }
         std::string host = m_.programHostPath(path);
         std::error_code ec;
         auto set = [&](OpenResult r) { if (result) *result = r; };

@@ -26,6 +26,8 @@ std::unique_ptr<platform::Registry> MakeRegistry(Machine& m, platform::Files& fi
 std::unique_ptr<platform::Shell> MakeShell(Machine& m, platform::Files& files);
 std::unique_ptr<platform::Libraries> MakeLibraries(Machine& m);
 std::unique_ptr<platform::Processes> MakeProcesses(Machine& m);
+// The program has ended: its claims (Processes::claim) end with it.
+void EndClaims(platform::Processes& processes);
 std::unique_ptr<platform::Clock> MakeClock(Machine& m);
 
 // What a click of the user's does: a button's Clicked; a check box toggled,

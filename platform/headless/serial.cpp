@@ -83,10 +83,13 @@ void HSerialPort::takeArrived() {
     while (!line_.empty()) {
         Burst& b = line_.front();
         while (b.next < b.bytes.size() && b.arrival(b.next) <= machine_.nowMicros) {
-            if (queue_.size() < platform::ReceiveQueueLimit)
-                queue_.push_back(static_cast<unsigned char>(b.bytes[b.next]));
-            else
+            // Past the limit the oldest waiting byte goes: what waits is
+            // the newest of what came.
+            if (queue_.size() == platform::ReceiveQueueLimit) {
+                queue_.pop_front();
                 ++overrun_;
+            }
+            queue_.push_back(static_cast<unsigned char>(b.bytes[b.next]));
             ++b.next;
         }
         if (b.next < b.bytes.size()) break;

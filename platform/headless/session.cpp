@@ -55,6 +55,7 @@ void Session::programThread(std::function<int(Services&)> programMain) {
     } catch (...) {
         failure_ = std::current_exception();
     }
+    EndClaims(services_->processes());
     std::lock_guard<std::mutex> lk(mutex_);
     finished_ = true;
     programTurn_ = false;

@@ -35,9 +35,20 @@ public:
         return found;
     }
     [[noreturn]] void exit(int code) override { throw ProgramExit{code}; }
+    bool claim(const Text& name) override {
+        if (!m_.claims.insert(LowerAscii(name)).second) return false;
+        mine_.push_back(LowerAscii(name));
+        return true;
+    }
+    void endClaims() {
+        for (const Text& name : mine_) m_.claims.erase(name);
+        mine_.clear();
+    }
+    ~HeadlessProcesses() override { endClaims(); }
 
 private:
     Machine& m_;
+    std::vector<Text> mine_;  // the claims of this program
 };
 
 class HeadlessClock : public Clock {
@@ -133,7 +144,7 @@ public:
         if (LowerAscii(method) != "save") return false;
         auto f = files_.create(link_);
         if (!f) return false;
-        std::string body = "[Shortcut]\r\nTarget=" + target_ + "\r\n";
+        std::string body = ShortcutHead + target_ + "\r\n";
         if (!f->write(body.data(), body.size())) return false;
         m_.shortcuts.push_back({m_.absolute(link_), target_});
         return true;
@@ -175,6 +186,25 @@ public:
     }
     Text desktopFolder() const override { return m_.desktopFolder; }
     Text windowsDirectory() const override { return m_.windowsDirectory; }
+    Text specialFolder(SpecialFolder which) const override {
+        if (which == SpecialFolder::Desktop) return m_.desktopFolder;
+        if (which == SpecialFolder::Programs) {
+            // As on Windows, the folder and the user's Shell Folders value agree.
+            auto v = m_.value(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);
+            if (v && !v->text.empty()) return v->text;
+        }
+        auto it = m_.specialFolders.find(which);
+        return it == m_.specialFolders.end() ? Text() : it->second;
+    }
+    std::optional<Text> shortcutTarget(const Text& link) const override {
+        // A shortcut is the file HShortcut saves.
+        std::optional<std::string> body = m_.readFile(link);
+        const std::string head = ShortcutHead;
+        if (!body || body->compare(0, head.size(), head) != 0) return std::nullopt;
+        size_t end = body->find("\r\n", head.size());
+        if (end == std::string::npos) return std::nullopt;
+        return body->substr(head.size(), end - head.size());
+    }
 
 private:
     Machine& m_;
@@ -209,6 +239,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Processes> MakeProcesses(Machine& m) { return std::make_unique<HeadlessProcesses>(m); }
+void EndClaims(Processes& processes) {
+    if (auto* own = dynamic_cast<HeadlessProcesses*>(&processes)) own->endClaims();
+}
 std::unique_ptr<Clock> MakeClock(Machine& m) { return std::make_unique<HeadlessClock>(m); }
 std::unique_ptr<Registry> MakeRegistry(Machine& m, Files& f) {
     return std::make_unique<HeadlessRegistry>(m, f);

@@ -434,13 +434,15 @@ private:
         return taken;
     }
 
-    // Queues received bytes, dropping what does not fit (an overrun).
+    // Queues received bytes; past the limit the oldest waiting ones go (an
+    // overrun), so what waits is always the newest of what came.
     void queueBytes(const unsigned char* bytes, size_t n) {
         std::lock_guard<std::mutex> lk(mutex_);
-        size_t room = ReceiveQueueLimit - std::min(queue_.size(), ReceiveQueueLimit);
-        size_t taken = std::min(n, room);
-        queue_.insert(queue_.end(), bytes, bytes + taken);
-        overrun_ += n - taken;
+        size_t skipped = n > ReceiveQueueLimit ? n - ReceiveQueueLimit : 0;
+        queue_.insert(queue_.end(), bytes + skipped, bytes + n);
+        size_t stale = queue_.size() > ReceiveQueueLimit ? queue_.size() - ReceiveQueueLimit : 0;
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(stale));
+        overrun_ += skipped + stale;
     }
 
     // Hands the queued bytes over: wakes the GUI thread unless a wake-up or

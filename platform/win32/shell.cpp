@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 #include <oleauto.h>
+#include <objidl.h>
 #include <shlobj.h>
 
 namespace win32 {
@@ -98,6 +99,53 @@ public:
         wchar_t buf[MAX_PATH] = L"";
         UINT n = GetWindowsDirectoryW(buf, MAX_PATH);
         return n > 0 && n < MAX_PATH ? Narrow(buf, static_cast<int>(n)) : Text();
+    }
+    Text specialFolder(SpecialFolder which) const override {
+        wchar_t buf[MAX_PATH] = L"";
+        if (!SHGetSpecialFolderPathW(nullptr, buf, Csidl(which), FALSE)) return Text();
+        Text folder = Narrow(buf);
+        while (folder.size() > 3 && EndsWithCharacter(folder, '\\')) folder.pop_back();
+        return folder;
+    }
+    std::optional<Text> shortcutTarget(const Text& link) const override {
+        IShellLinkW* shortcut = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(&shortcut))) ||
+            !shortcut)
+            return std::nullopt;
+        std::optional<Text> target;
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file))) && file) {
+            wchar_t buf[MAX_PATH] = L"";
+            // The path as stored: the target is not looked for.
+            if (SUCCEEDED(file->Load(Wide(link).c_str(), STGM_READ)) &&
+                SUCCEEDED(shortcut->GetPath(buf, MAX_PATH, nullptr, 0)))
+                target = Narrow(buf);
+            file->Release();
+        }
+        shortcut->Release();
+        return target;
+    }
+
+private:
+    static int Csidl(SpecialFolder which) {
+        switch (which) {
+            case SpecialFolder::Desktop: return CSIDL_DESKTOPDIRECTORY;
+            case SpecialFolder::Documents: return CSIDL_PERSONAL;
+            case SpecialFolder::Programs: return CSIDL_PROGRAMS;
+            case SpecialFolder::Startup: return CSIDL_STARTUP;
+            case SpecialFolder::StartMenu: return CSIDL_STARTMENU;
+            case SpecialFolder::CommonDesktop: return CSIDL_COMMON_DESKTOPDIRECTORY;
+            case SpecialFolder::CommonDocuments: return CSIDL_COMMON_DOCUMENTS;
+            case SpecialFolder::CommonPrograms: return CSIDL_COMMON_PROGRAMS;
+            case SpecialFolder::CommonStartup: return CSIDL_COMMON_STARTUP;
+            case SpecialFolder::CommonStartMenu: return CSIDL_COMMON_STARTMENU;
+            case SpecialFolder::Fonts: return CSIDL_FONTS;
+            case SpecialFolder::ProgramFiles: return CSIDL_PROGRAM_FILES;
+            case SpecialFolder::ProgramFilesX86: return CSIDL_PROGRAM_FILESX86;
+            case SpecialFolder::System: return CSIDL_SYSTEM;
+        }
+        return CSIDL_DESKTOPDIRECTORY;
     }
 };
 

@@ -54,6 +54,17 @@ public:
     }
 
     [[noreturn]] void exit(int code) override { ExitProcess(static_cast<UINT>(code)); }
+
+    bool claim(const Text& name) override {
+        // A mutex of that name in this session, held until the process ends.
+        HANDLE h = CreateMutexW(nullptr, FALSE, Wide("Local\\" + name).c_str());
+        if (!h) return false;
+        if (GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(h);
+            return false;
+        }
+        return true;
+    }
 };
 
 class W32Clock : public Clock {

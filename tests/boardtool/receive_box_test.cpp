@@ -117,10 +117,15 @@ TEST_F(LinkTest, ReceiveBoxShowsWhatLineByLineAppendsShowed) {
                     inject(part, static_cast<int>(part.size() * 10'000 / 9600) + 5);
                     break;
                 case Feed::AfterPause:
-                    session->onProgramThread([&] {
-                        device.link->toPc(part, 0);
-                        tool().ui.sleep(static_cast<int>(part.size() * 10'000 / 9600) + 5);
-                    });
+                    // Pauses of at most what the receiver holds (a blocking
+                    // pause of the tool is under a second).
+                    for (size_t from = 0; from < part.size(); from += platform::ReceiveQueueLimit) {
+                        std::string piece = part.substr(from, platform::ReceiveQueueLimit);
+                        session->onProgramThread([&] {
+                            device.link->toPc(piece, 0);
+                            tool().ui.sleep(static_cast<int>(piece.size() * 10'000 / 9600) + 5);
+                        });
+                    }
                     break;
                 case Feed::RandomBatches:
                     session->onProgramThread([&] {

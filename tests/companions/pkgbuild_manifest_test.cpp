@@ -1,4 +1,6 @@
 // Bad manifests: every error names its line.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "manifest.h"
@@ -119,6 +121,103 @@ TEST(PkgbuildManifest, AManifestLargerThanItsLimitIsRefused) {
             EXPECT_EQ(m.package.productName, "P");
         }
     }
+}
+
+// The first folder of 90 levels of "dd" that is too long below "C:\":
+// 82 levels are 245 characters, "C:\" and them 248.
+std::string FirstTooDeep() {
+    std::string path = "dd";
+    for (int i = 1; i < 82; ++i) path += "\\dd";
+    return path;
+}
+
+// pkgbuild writes no name the installer would refuse: one rule for both
+// (formats/package_names.h), reported on the manifest's line.
+TEST(PkgbuildManifest, NamesTheInstallerRefusesAreErrorsOnTheirLine) {
+    const std::string tooLong(300, 'n');
+    std::string deep;
+    for (int i = 0; i < 90; ++i) deep += "dd/";
+    deep += "x";
+    const std::string refused = "; the installer refuses it";
+    const std::string device = " holds a device name or a name ending in a dot or blank" + refused;
+    const std::string uninstaller = " is the name of the uninstaller or its record" + refused;
+    const std::string longer = " makes a path longer than Windows takes even below a drive's root (259 characters "
+                               "for a file, 247 for a folder)" + refused;
+    const std::pair<std::string, std::string> cases[] = {
+        {"[files]\nfile = r.txt | COM1", "m:4: \"COM1\"" + device},
+        {"[files]\nfile = r.txt | docs/nul.txt", "m:4: \"docs\\nul.txt\"" + device},
+        {"[files]\nfile = r.txt | \"readme.\"", "m:4: \"readme.\"" + device},
+        {"[files]\noutside file = Uninstall.ini", "m:4: \"Uninstall.ini\"" + uninstaller},
+        {"[files]\nfile = r.txt | UNINST~1.EXE", "m:4: \"UNINST~1.EXE\"" + uninstaller},
+        {"[files]\nfile = r.txt | " + tooLong, "m:4: \"" + tooLong + "\"" + longer},
+        {"[tree]\n\nfile = r.txt | uninstall.exe", "m:5: \"uninstall.exe\"" + uninstaller},
+        {"[tree]\nfolder = a/CON", "m:4: \"a\\CON\"" + device},
+        {"[tree]\nfile = r.txt | " + deep, "m:4: \"" + FirstTooDeep() + "\"" + longer},
+        {"[menu]\nfolder = Demo/lpt1", "m:4: \"Demo\\lpt1\"" + device},
+        {"[menu]\nfolder = \"Demo/x.\"", "m:4: \"Demo\\x.\"" + device},
+    };
+    ScratchFolder dir;
+    dir.write("r.txt", "readme");
+    for (const auto& [manifest, error] : cases) {
+        SCOPED_TRACE(manifest.substr(0, 60));
+        ManifestResult r = ParseManifest("[package]\nProductName = P\n" + manifest, dir.root(), "m");
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0].substr(0, error.size()), error);
+    }
+    // What only looks like them is written.
+    for (const char* name : {"COM10.txt", "console.log", "uninstall.ini.bak", "docs/uninstall.ini", "a.b.c"}) {
+        SCOPED_TRACE(name);
+        ManifestResult r =
+            ParseManifest(std::string("[package]\nProductName = P\n[files]\nfile = r.txt | ") + name, dir.root(), "m");
+        EXPECT_TRUE(r.errors.empty()) << name << ": " << r.errors[0];
+    }
+}
+
+// Only a regular file is a source: a device has no end (/dev/zero ran
+// pkgbuild out of memory) and a pipe may never answer; a file larger than
+// a package can store is refused before it is read.
+TEST(PkgbuildManifest, OnlyRegularFilesWithinTheFormatsBoundAreRead) {
+    ScratchFolder dir;
+    ASSERT_EQ(mkfifo((dir.root() / "pipe").c_str(), 0600), 0);
+    {
+        std::ofstream(dir.root() / "huge.bin");
+        std::filesystem::resize_file(dir.root() / "huge.bin", SourceMostBytes + 1);  // sparse: takes no room
+    }
+    const std::string notRegular = " is not a regular file (a device, a pipe or a socket is not read)";
+    const std::pair<std::string, std::string> cases[] = {
+        {"[files]\nfile = /dev/zero", "m:4: \"/dev/zero\"" + notRegular},
+        {"[tree]\nfile = pipe | data.bin", "m:4: \"pipe\"" + notRegular},
+        {"SideImage = /dev/urandom", "m:3: \"/dev/urandom\"" + notRegular},
+        {"[files]\nfile = huge.bin", "m:4: \"huge.bin\" is larger than a package can hold (2147483647 bytes at most)"},
+    };
+    for (const auto& [manifest, error] : cases) {
+        SCOPED_TRACE(manifest);
+        ManifestResult r = ParseManifest("[package]\nProductName = P\n" + manifest, dir.root(), "m");
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0], error);
+    }
+    // Nor is a manifest read from a pipe.
+    ManifestResult r = ParseManifestFile(dir.root() / "pipe");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find("not a regular file"), std::string::npos) << r.errors[0];
+}
+
+// "-o" naming the manifest or a source would overwrite what the package is
+// made from.
+TEST(PkgbuildManifest, AnOutputThatIsOneOfTheInputsIsRefused) {
+    ScratchFolder dir;
+    dir.write("r.txt", "readme");
+    dir.write("sub/app.exe", "MZ");
+    dir.write("m.manifest", "[package]\nProductName = P\nReadmeFile = r.txt\n[tree]\npack = sub\n");
+    ManifestResult r = ParseManifestFile(dir.root() / "m.manifest");
+    ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    for (const char* input : {"m.manifest", "./m.manifest", "r.txt", "sub/../sub/app.exe"}) {
+        std::string problem = OutputProblem(dir.root() / input, r);
+        EXPECT_NE(problem.find("which the package is made from"), std::string::npos) << input;
+    }
+    EXPECT_EQ(OutputProblem(dir.root() / "out.pkg", r), "");
+    dir.write("out.pkg", "old package");
+    EXPECT_EQ(OutputProblem(dir.root() / "out.pkg", r), "");
 }
 
 }  // namespace

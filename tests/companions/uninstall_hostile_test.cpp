@@ -36,7 +36,7 @@ protected:
         m.setString(Hive::LocalMachine, OtherKey, "DisplayName", "Other");
         m.setString(Hive::LocalMachine, OtherKey, "UninstallString", "C:\\Program Files\\Other\\uninstall.exe");
         for (const char* f : {"demo.exe", "docs\\a.txt", "uninstall.exe"}) m.writeFile(I + "\\" + f, "x");
-        m.writeFile(P + "\\Demo\\Demo.lnk", "lnk");
+        m.writeShortcut(P + "\\Demo\\Demo.lnk", I + "\\demo.exe");
         // Not the product's.
         for (const Text& f : Outside) m.writeFile(f, "keep");
     }
@@ -104,8 +104,7 @@ TEST_F(HostileRecord, PlantedEntriesAreLeftAloneAndListed) {
     EXPECT_FALSE(m.folderExists(P + "\\Demo"));
     EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key));
 
-    Text expected = "“Demo” has been removed from this computer.\r\n\r\n"
-                    "The uninstall record also names the following, which are not this program's to remove; "
+    Text expected = "The uninstall record also names the following, which are not this program's to remove; "
                     "they were left alone:\r\n";
     for (const Text& p : planted) expected += "\r\n" + p;
     expected += "\r\nC:\\victim\\keep.txt\r\nC:\\Users\\user\\Documents\\thesis.doc"
@@ -114,6 +113,66 @@ TEST_F(HostileRecord, PlantedEntriesAreLeftAloneAndListed) {
     EXPECT_EQ(lastBox(), expected);
     EXPECT_EQ(session.boxes().back().icon, platform::Icon::Warning);
     EXPECT_EQ(session.exitCode(), 1);
+}
+
+// Below the Programs folder and on the desktop the user and other programs
+// keep their own things: only a shortcut into the installation folder is the
+// product's, and a folder that is empty once those are gone.
+TEST_F(HostileRecord, OnTheDesktopAndInTheStartMenuOnlyItsOwnShortcutsGo) {
+    m.writeFile(Desktop + "\\notes.doc", "keep");
+    m.writeShortcut(P + "\\Other\\Other.lnk", "C:\\Program Files\\Other\\other.exe");
+    m.writeShortcut(Desktop + "\\Other.lnk", "C:\\Program Files\\Other\\other.exe");
+    m.writeShortcut(Desktop + "\\Sneaky.lnk", I + "\\..\\Other\\other.exe");
+    m.writeFile(Desktop + "\\Plain.lnk", "not a shortcut");
+    m.writeShortcut(Desktop + "\\Demo.lnk", "c:\\program files\\demo\\DEMO.EXE");
+    write("Info", "title", "Demo");
+    write("Info", "LinkFileName", Desktop + "\\Demo.lnk");
+    const std::vector<Text> notOurs = {Desktop + "\\notes.doc", P + "\\Other\\Other.lnk", Desktop + "\\Other.lnk",
+                                       Desktop + "\\Sneaky.lnk", Desktop + "\\Plain.lnk"};
+    for (const Text& p : notOurs) entry(p);
+    entry(P + "\\Other");
+    productRecord();
+    run();
+
+    for (const Text& p : notOurs) EXPECT_TRUE(m.fileExists(p)) << p;
+    EXPECT_EQ(m.readFile(Desktop + "\\notes.doc"), "keep");
+    EXPECT_FALSE(m.fileExists(P + "\\Demo\\Demo.lnk"));
+    EXPECT_FALSE(m.folderExists(P + "\\Demo"));
+    EXPECT_FALSE(m.fileExists(Desktop + "\\Demo.lnk"));
+    EXPECT_FALSE(m.folderExists(I));
+    Text expected = "The uninstall record also names the following, which are not this program's to remove; "
+                    "they were left alone:\r\n";
+    for (const Text& p : notOurs) expected += "\r\n" + p;
+    expected += "\r\n" + P + "\\Other";
+    EXPECT_EQ(lastBox(), expected);
+    EXPECT_EQ(session.exitCode(), 1);
+}
+
+// An installation folder inside the Windows folder (a package that put it
+// there, before the installer refused such folders): nothing in it goes.
+TEST_F(HostileRecord, NothingInTheWindowsFolderIsRemoved) {
+    headless::Machine w;
+    const Text own = w.windowsDirectory + "\\Demo";
+    w.runDirectory = own;
+    w.programFile = "uninstall.exe";
+    for (const char* f : {"demo.exe", "uninstall.exe"}) w.writeFile(own + "\\" + f, "x");
+    w.writeFile(w.windowsDirectory + "\\win.ini", "keep");
+    headless::Session s(w);
+    int k = 0;
+    for (const Text& e : {w.windowsDirectory + "\\win.ini", own + "\\demo.exe", own + "\\uninstall.exe",
+                          own + "\\uninstall.ini", own})
+        s.services().registry().writeProfileString(own + "\\uninstall.ini", "uninstall", std::to_string(++k), e);
+    s.queueAnswer(Answer::Yes);
+    s.queueAnswer(Answer::Ok);
+    s.start(uninstall::UninstallMain);
+    EXPECT_EQ(w.readFile(w.windowsDirectory + "\\win.ini"), "keep");
+    EXPECT_TRUE(w.fileExists(own + "\\demo.exe"));
+    EXPECT_TRUE(w.fileExists(own + "\\uninstall.exe"));
+    EXPECT_NE(s.boxes().back().text.find("left alone:\r\n\r\n" + w.windowsDirectory + "\\win.ini\r\n" + own +
+                                         "\\demo.exe"),
+              Text::npos)
+        << s.boxes().back().text;
+    EXPECT_EQ(s.exitCode(), 1);
 }
 
 TEST_F(HostileRecord, AnEntryNamingThisUninstallerInAnotherProductsKeyIsNotEnough) {
@@ -228,7 +287,7 @@ TEST_F(HostileRecord, ARecordLargerThanTheBoundIsNotRead) {
 }
 
 TEST(UninstallPlaces, WhatTheUninstallerMayRemove) {
-    const uninstall::Places places{I, P, Desktop};
+    const uninstall::Places places{I, P, Desktop, "C:\\WINDOWS"};
     const std::pair<Text, bool> cases[] = {
         {I, true},
         {I + "\\demo.exe", true},
@@ -257,11 +316,14 @@ TEST(UninstallPlaces, WhatTheUninstallerMayRemove) {
         {"C:\\WINDOWS\\win.ini", false},
     };
     for (const auto& [path, ok] : cases) EXPECT_EQ(uninstall::MayRemove(places, path), ok) << path;
+    const uninstall::Places inWindows{"C:\\WINDOWS\\Demo", P, Desktop, "C:\\WINDOWS"};
+    for (const Text& path : {Text("C:\\WINDOWS\\Demo"), Text("C:\\windows\\demo\\demo.exe"), Text("C:\\WINDOWS")})
+        EXPECT_FALSE(uninstall::MayRemove(inWindows, path)) << path;
 
     EXPECT_TRUE(uninstall::OwnFolderMayGo(places, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\", P, Desktop}, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\Users\\user", P, Desktop}, "C:\\WINDOWS"));
-    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\WINDOWS", P, Desktop}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\", P, Desktop, ""}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\Users\\user", P, Desktop, ""}, "C:\\WINDOWS"));
+    EXPECT_FALSE(uninstall::OwnFolderMayGo({"C:\\WINDOWS", P, Desktop, ""}, "C:\\WINDOWS"));
 }
 
 }  // namespace

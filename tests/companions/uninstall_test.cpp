@@ -35,8 +35,10 @@ protected:
         m.writeFile(m.windowsDirectory + "\\system32\\cmd.exe", "MZ");
         m.registerLibrary(I + "\\gauge.ocx", {{"DllUnregisterServer", reinterpret_cast<void*>(&Unregisters)}});
         m.registerLibrary(I + "\\demo.exe", {{"DllUnregisterServer", reinterpret_cast<void*>(&Other)}});
-        for (const char* f : {"Demo.lnk", "Settings.lnk", "uninstall.lnk"}) m.writeFile(P + "\\Demo\\" + f, "lnk");
-        m.writeFile(m.desktopFolder + "\\Demo.lnk", "lnk");
+        m.writeShortcut(P + "\\Demo\\Demo.lnk", I + "\\demo.exe");
+        m.writeShortcut(P + "\\Demo\\Settings.lnk", I + "\\demo.exe");
+        m.writeShortcut(P + "\\Demo\\uninstall.lnk", I + "\\uninstall.exe");
+        m.writeShortcut(m.desktopFolder + "\\Demo.lnk", I + "\\demo.exe");
         m.setString(Hive::LocalMachine, Key, "DisplayName", "Demo");
         m.setString(Hive::LocalMachine, Key, "UninstallString", I + "\\uninstall.exe");
         m.setString(Hive::CurrentUser, platform::ShellFoldersKey, platform::ProgramsFolderValue, P);
@@ -252,7 +254,7 @@ TEST_F(Uninstall, OnlyAProductsOwnUninstallEntryIsDeleted) {
     EXPECT_TRUE(m.keyExists(Hive::LocalMachine, "SOFTWARE\\Microsoft\\Windows"));
     EXPECT_TRUE(m.keyExists(Hive::LocalMachine, other)) << "another program's entry";
     EXPECT_FALSE(m.keyExists(Hive::LocalMachine, Key)) << "the entry that starts this uninstaller";
-    EXPECT_EQ(lastBox(), "“Demo” has been removed from this computer.\r\n\r\n"
+    EXPECT_EQ(lastBox(),
                          "The uninstall record also names the following, which are not this program's to remove; "
                          "they were left alone:\r\n"
                          "\r\nregistry key HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows"
@@ -271,6 +273,66 @@ TEST_F(Uninstall, WithoutItsRecordItRemovesNothing) {
     EXPECT_EQ(session.boxes()[0].icon, Icon::Error);
     EXPECT_EQ(session.exitCode(), 1);
     EXPECT_TRUE(m.fileExists(I + "\\demo.exe"));
+}
+
+// Two uninstallers at once: the second says that the first is at work and
+// removes nothing; the first removes the product. (Before, the second ran
+// on while the first removed the record and the folder under it, and said
+// that its record and folder stayed when nothing did.)
+TEST_F(Uninstall, OneUninstallerAtATime) {
+    writeFullRecord();
+    session.start(uninstall::UninstallMain);
+    ASSERT_NE(session.openBox(), nullptr);  // the first asks its question
+
+    headless::Session second(m);
+    second.queueAnswer(Answer::Ok);
+    second.start(uninstall::UninstallMain);
+    ASSERT_FALSE(second.running());
+    EXPECT_EQ(second.exitCode(), 1);
+    ASSERT_EQ(second.boxes().size(), 1u);
+    EXPECT_EQ(second.boxes().back().text, "Another uninstaller is already removing the program in “" + I +
+                                              "”. Wait until it has finished; run this one again only if something "
+                                              "is left.");
+    EXPECT_TRUE(m.fileExists(I + "\\demo.exe"));
+
+    session.answer(Answer::Yes);
+    session.answer(Answer::Ok);
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_FALSE(m.folderExists(I));
+}
+
+// A removal that takes longer than a second shows a window with its
+// progress, kept up to date every 200 ms, and closes it before the last
+// message. (Before, a long uninstall showed nothing until its end.)
+TEST_F(Uninstall, ALongRemovalShowsItsProgress) {
+    std::vector<platform::ProfileValue> record = {{"Info", "title", "Demo"}};
+    std::vector<Text> entries;
+    for (int i = 0; i < 3000; ++i) {
+        Text file = I + "\\data\\f" + std::to_string(i) + ".txt";
+        m.writeFile(file, "x");
+        entries.push_back(file);
+    }
+    for (const Text& e : {I + "\\uninstall.exe", I + "\\uninstall.ini", I + "\\data", I}) entries.push_back(e);
+    for (size_t k = 0; k < entries.size(); ++k) record.push_back({"uninstall", std::to_string(k + 1), entries[k]});
+    session.services().registry().writeProfileStrings(I + "\\uninstall.ini", record);
+    onlyTheUninstaller();
+    m.removalMicros = 1000;  // a millisecond a path
+
+    std::vector<std::pair<Text, int>> shown;
+    session.onProcessEvents = [&] {
+        if (platform::Window* w = session.window("UninstallProgress"))
+            shown.emplace_back(w->find("ProgressLabel")->text(),
+                               w->get<platform::ProgressBar>("RemovalProgress").position());
+    };
+    run(Answer::Yes);
+    EXPECT_EQ(session.exitCode(), 0);
+    EXPECT_FALSE(m.folderExists(I));
+    EXPECT_EQ(session.window("UninstallProgress"), nullptr);
+    // From a second on, every 200 paths (200 ms).
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown.front(), std::make_pair(Text("Removing “Demo” from this computer: 1000 of 3004 done."), 33));
+    EXPECT_EQ(shown[1].first, "Removing “Demo” from this computer: 1200 of 3004 done.");
+    EXPECT_EQ(shown.back(), std::make_pair(Text("Removing “Demo” from this computer: 3000 of 3004 done."), 99));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@ terminal takes them for SECONDS, then writes the number of bytes written to
 LINKFILE.done. All along it reads what the program sends, until
 LINKFILE.stop appears or 300 s have passed, and then writes the gaps between
 the polls ("P") it heard during the flood to LINKFILE.polls, in ms, one a
-line."""
+line. After the flood it writes the board's own weight, the frame
+"+7654321kg  110", every 100 ms, and the time of the first (seconds since
+1970) to LINKFILE.normal."""
 import errno, os, pty, select, sys, time, tty
 
 link, seconds = sys.argv[1], float(sys.argv[2])
@@ -26,6 +28,8 @@ flood_end = None
 written = 0
 at = 0
 polls = []
+NORMAL = b"+7654321kg  110\r\n"  # no frame of the flood has this weight
+next_normal = 0
 while time.time() < end and not os.path.exists(link + ".stop"):
     if flood_end is None and os.path.exists(link + ".go"):
         flood_end = time.time() + seconds
@@ -33,6 +37,17 @@ while time.time() < end and not os.path.exists(link + ".stop"):
     if flood_end is not None and not flooding and not os.path.exists(link + ".done"):
         with open(link + ".done", "w") as f:
             f.write(str(written))
+    if flood_end is not None and not flooding and time.time() >= next_normal:
+        try:
+            os.write(master, NORMAL)
+            if next_normal == 0:
+                with open(link + ".normal.tmp", "w") as f:
+                    f.write("%.3f" % time.time())
+                os.rename(link + ".normal.tmp", link + ".normal")
+            next_normal = time.time() + 0.1
+        except OSError as e:
+            if e.errno not in (errno.EAGAIN, errno.EIO):
+                raise
     r, w, _ = select.select([master], [master] if flooding else [], [], 0.02)
     if r:
         try:

@@ -144,3 +144,32 @@ nothing_left() {
   wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -q "^$name|" && fail "Wine's uninstaller still lists $name"
   return 0
 }
+
+# silent_com1: COM1 of this prefix linked to a pseudo-terminal whose peer
+# says nothing and keeps what it gets in $SCENARIO_ART/com1.bin; stop_peer
+# ends it. Only before the scenario's first Wine process.
+silent_com1() {
+  python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
+  PEER=$!
+  for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
+  [ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
+  link_com 1 "$(cat "$WORK/$SCENARIO.link")"
+}
+stop_peer() { touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null; }
+
+# plant_entries RECORD PATH...: the paths added to the [uninstall] section of
+# the uninstall record RECORD (a Unix path), after the installer's own, in
+# the record's GBK text; a copy goes to $SCENARIO_ART/planted-record.ini.
+plant_entries() {
+  python3 - "$@" <<'PY' || fail "could not plant entries in $1"
+import re, sys
+path, planted = sys.argv[1], sys.argv[2:]
+text = open(path, "rb").read().decode("gbk")
+start = text.index("[uninstall]\r\n")
+end = text.find("\r\n[", start) + 2 or len(text)  # where the next section begins
+last = max(int(k) for k in re.findall(r"(?m)^(\d+)=", text[start:end]))
+text = text[:end] + "".join("%d=%s\r\n" % (last + 1 + i, p) for i, p in enumerate(planted)) + text[end:]
+open(path, "wb").write(text.encode("gbk"))
+PY
+  cp "$1" "$SCENARIO_ART/planted-record.ini"
+}

@@ -356,3 +356,49 @@ TEST_F(BrokenPackage, ContentsAroundTheReadBlockComeOutWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Windows makes no path past its limit (259 characters for a file, 247 for
+// a folder). A package whose paths pass it in any folder is refused before
+// anything is written; where the typed folder is what makes them too long,
+// the path page says so and the user may choose a shorter one.
+TEST_F(Copying, PathsWindowsCannotMakeAreRefusedBeforeAnythingIsWritten) {
+    Package deep = simple();
+    for (int32_t i = 0; i < 3000; ++i) deep.tree.push_back({i, 0, "dd", ""});
+    start(deep);
+    install("D:\\Apps\\Deep");
+    // "D:\Apps\Deep\" is 13 characters: the 79th folder, 236 characters
+    // below it, is the first that does not fit.
+    std::string first = "dd";
+    for (int i = 1; i < 79; ++i) first += "\\dd";
+    expectFatal("数据文件“C:\\Work\\setup.pkg”中的路径“" + first + "”过长，Windows无法创建!");
+    EXPECT_FALSE(machine.folderExists("D:\\Apps\\Deep"));
+}
+
+TEST_F(Copying, AFolderThatLeavesNoRoomForThePackagesPathsIsRefusedOnThePathPage) {
+    Package p = simple();
+    const std::string name(240, 'n');  // fits below "C:\", not below a folder of 19 characters
+    p.tree = {{0, 0, "sub", ""}, {1, 1, name, "x"}};
+    start(p);
+    toPathPage();
+    const std::string longFolder = "D:\\Apps\\Long folder";
+    session->paste(Wizard, "PathEdit", longFolder);
+    next();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->text, "The setup path“" + longFolder +
+                               "”is too long，the files of the software can't setup to it。\r\n\r\nPlease input a shorter "
+                               "catalog path。");
+    session->answer(Answer::Ok);
+    EXPECT_EQ(page(), 3);
+    EXPECT_FALSE(machine.folderExists(longFolder));
+
+    session->paste(Wizard, "PathEdit", "D:\\Apps\\Short");
+    next();
+    next();
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(machine.readFile("D:\\Apps\\Short\\sub\\" + name), "x");
+}
+
+}  // namespace

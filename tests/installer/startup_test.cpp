@@ -48,6 +48,26 @@ TEST_F(Startup, FailuresShowTheirMessageAndEndWithExitCodeOne) {
     }
 }
 
+// A device opened as the package keeps the start-up waiting for as long as
+// it stays silent (on Windows a read of a silent COM1 does not return): only
+// a path that can name a file on a disk is opened.
+TEST_F(Startup, APackagePathThatIsNoFileOnADiskIsNotOpened) {
+    for (const char* path : {"COM1", "com1.pkg", "C:\\Work\\CON", "D:\\Apps\\lpt1 .pkg", "\\\\.\\COM1",
+                             "\\\\?\\C:\\Work\\setup.pkg", "C:\\Work\\setup.pkg:stream", "C:\\Work"}) {
+        SCOPED_TRACE(path);
+        headless::Machine m;
+        m.arguments = {path};
+        m.writeFile(PackagePath, Package().bytes());
+        headless::Session s(m);
+        s.start(installer::InstallerMain);
+        ASSERT_NE(s.openBox(), nullptr);
+        EXPECT_EQ(s.openBox()->text, "打开数据文件失败!");
+        EXPECT_TRUE(m.devicesOpened.empty());
+        s.answer(Answer::Ok);
+        EXPECT_EQ(s.exitCode(), 1);
+    }
+}
+
 TEST_F(Startup, PromotionPictureIsPlacedOnTheGridAfterTheWindowIsShown) {
     struct Case {
         int32_t placement;

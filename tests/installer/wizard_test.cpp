@@ -192,6 +192,79 @@ TEST_F(WizardFlow, DefaultDestinationFolder) {
     }
 }
 
+std::string SystemFolderMessage(const std::string& folder) {
+    return "The setup path“" + folder +
+           "”is a folder of the system，can't setup the software to it。\r\n\r\nPlease input another catalog path。";
+}
+
+// Next on the path page shows the folder as it will be used, with "." and
+// ".." resolved, and refuses the Windows folder and what is in it, Program
+// Files itself and the special folders themselves; the user may choose
+// another folder.
+TEST_F(WizardFlow, ASystemFolderIsRefusedOnThePathPageAsUsed) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"C:\\WINDOWS", "C:\\WINDOWS", true},
+        {"c:\\windows\\System32\\Demo", "c:\\windows\\System32\\Demo", true},
+        {"C:\\Program Files\\..\\..\\Windows", "C:\\Windows", true},
+        {"C:\\Program Files\\Demo\\..", "C:\\Program Files", true},
+        {"C:\\Windows.\\Temp", "C:\\Windows\\Temp", true},
+        {"C:\\Program Files\\", "C:\\Program Files\\", true},
+        {"C:\\Users\\user\\Desktop", "C:\\Users\\user\\Desktop", true},
+        {"C:\\Users\\user\\Documents\\", "C:\\Users\\user\\Documents\\", true},
+        {"C:\\Users\\user\\Start Menu\\Programs\\Startup", "C:\\Users\\user\\Start Menu\\Programs\\Startup", true},
+        {"C:\\Users\\user\\Desktop\\Demo", "C:\\Users\\user\\Desktop\\Demo", false},
+        {"C:\\Program Files\\Demo", "C:\\Program Files\\Demo", false},
+        {"D:\\Apps\\.\\Demo\\..\\Demo2", "D:\\Apps\\Demo2", false},
+        {"C:\\..\\..", "C:\\", false},
+        {"C:\\", "C:\\", false},
+    };
+    Package p;
+    p.license = p.readme = "";
+    start(p);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        toPathPage();
+        session->paste(Wizard, "PathEdit", c.typed);
+        next();
+        EXPECT_EQ(text("PathEdit"), c.shown);
+        if (c.refused) {
+            ASSERT_NE(box(), nullptr);
+            EXPECT_EQ(box()->text, SystemFolderMessage(c.shown));
+            EXPECT_EQ(box()->caption, "Error");
+            session->answer(Answer::Ok);
+            EXPECT_EQ(page(), 3);
+        } else {
+            EXPECT_EQ(box(), nullptr);
+            EXPECT_EQ(page(), 4);
+        }
+    }
+}
+
+// A package whose default folder climbs into the Windows folder: the path
+// page shows where that is, and plain Next clicks write nothing there.
+TEST_F(WizardFlow, ADefaultFolderInTheWindowsFolderIsShownResolvedAndRefused) {
+    machine.writeFile("C:\\WINDOWS\\win.ini", "[fonts]\r\n");
+    Package p;
+    p.license = p.readme = "";
+    p.defaultFolder = "..\\..\\WINDOWS";
+    p.underProgramFiles = 1;
+    p.files.push_back({0, "win.ini", "", "planted"});
+    start(p);
+    next();
+    ASSERT_EQ(page(), 3);
+    EXPECT_EQ(text("PathEdit"), "C:\\WINDOWS");
+    next();
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->text, SystemFolderMessage("C:\\WINDOWS"));
+    session->answer(Answer::Ok);
+    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(machine.readFile("C:\\WINDOWS\\win.ini"), "[fonts]\r\n");
+}
+
 TEST_F(WizardFlow, EnterInThePathBoxActsAsNext) {
     Package p;
     p.license = p.readme = "";

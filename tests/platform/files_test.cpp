@@ -111,9 +111,9 @@ TEST_F(SandboxTest, ProfileStringsAddSectionsAtTheEnd) {
     EXPECT_EQ(reg.readProfileString("C:\\P\\u.ini", "info", "TITLE"), "App");
 }
 
-// The first lines of a file, each cut to a bound, whatever the file holds
-// after them; only what those lines need is read.
-TEST_F(SandboxTest, FirstLinesAreCutAndTheRestIsNotRead) {
+// The first lines of a file up to its first line over the bound, whatever
+// the file holds after them; only what those lines need is read.
+TEST_F(SandboxTest, FirstLinesUpToALineOverTheBoundAndTheRestIsNotRead) {
     const std::string wide = "\xD6\xD0";  // one double-byte character
     struct Case {
         const char* what;
@@ -123,10 +123,12 @@ TEST_F(SandboxTest, FirstLinesAreCutAndTheRestIsNotRead) {
         {"CR LF, LF and an unended last line", "a\r\nb\nc", {"a", "b", "c"}},
         {"an empty line and a last line end", "a\r\n\r\nb\r\n", {"a", "", "b"}},
         {"only the first three lines", "1\n2\n3\n4\n5\n", {"1", "2", "3"}},
-        {"a long line cut, the next whole", std::string(10, 'x') + "\r\nshort\n", {"xxxxxxxx", "short"}},
-        {"a line of the bound keeps its CR LF off", "12345678\r\n", {"12345678"}},
-        {"a cut never splits a character", "1234567" + wide + "9\n", {"1234567"}},
-        {"a character that fits stays", "123456" + wide + "9\n", {"123456" + wide}},
+        {"a long line ends the reading", "first\n" + std::string(10, 'x') + "\r\nshort\n", {"first"}},
+        {"a line of the bound keeps its CR LF off", "12345678\r\nnext\n", {"12345678", "next"}},
+        {"a line of the bound at the end", "12345678", {"12345678"}},
+        {"one byte over at the end", "123456789", {}},
+        {"a CR inside a line counts", "1234567\r8\n", {}},
+        {"double-byte characters count their bytes", "123456" + wide + "\n1234567" + wide + "\n", {"123456" + wide}},
         {"nothing at all", "", {}},
     };
     for (const Case& c : cases) {
@@ -136,11 +138,12 @@ TEST_F(SandboxTest, FirstLinesAreCutAndTheRestIsNotRead) {
     }
     EXPECT_EQ(ReadFirstLines(files, "C:\\missing.txt", 3, 8), std::nullopt);
 
+    // A huge line in the middle: nothing of it past the bound is read.
     std::string huge = "first\r\n" + std::string(32 << 20, 'y') + "\r\nlast\r\n";
     machine.writeFile("C:\\huge.txt", huge);
     uint64_t before = machine.bytesRead;
-    EXPECT_EQ(ReadFirstLines(files, "C:\\huge.txt", 2, 8), (std::vector<Text>{"first", "yyyyyyyy"}));
-    EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16) << "nothing after the cut last line is read";
+    EXPECT_EQ(ReadFirstLines(files, "C:\\huge.txt", 3, 8), (std::vector<Text>{"first"}));
+    EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16) << "nothing after the first bytes of the long line is read";
 }
 
 // Many values at once leave the file that writing them one at a time

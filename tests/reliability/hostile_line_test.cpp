@@ -249,6 +249,41 @@ TEST_F(HostileLine, FloodFasterThanTheToolTakesBytes) {
     closeEverything();
 }
 
+// After a flood the weight the device sends next shows at once, at the
+// speed the tool handles bytes under Wine (about 15 KiB a second, 65 us a
+// byte): the receiver drops the stale frames of its backlog, not the newest
+// bytes, and what waits when the flood stops is worked off within a
+// fraction of a second. (Before, it dropped the newest bytes and held 16 KiB
+// of stale frames: the first normal weight showed over a second late.)
+TEST_F(HostileLine, AfterAFloodTheNewestWeightShowsWithinHalfASecond) {
+    startAndOpen();
+    session->advance(3000);
+    const int64_t floodRate = 2 << 20, floodMs = 2000;
+    std::string flood;
+    for (int i = 0; flood.size() + 17 <= static_cast<size_t>(floodRate * floodMs / 1000); ++i) {
+        char w[9];
+        std::snprintf(w, sizeof w, "+%07d", i % 1'000'000);
+        flood += WeightFrame(w, "kg", "110");
+    }
+    const std::string normal = WeightFrame("+7654321", "kg", "110");
+    machine.byteHandlingMicros = 65;
+    const int64_t floodEnd = machine.nowMicros + static_cast<int64_t>(flood.size()) * 1'000'000 / floodRate;
+    // Then the device's own weight, a frame every 100 ms; the display is
+    // looked at every 10 ms from the flood's end.
+    int64_t shownAt = -1;
+    for (int i = 0; i < 30; ++i) machine.at(floodEnd + i * 100'000, [&] { device.link->toPc(normal); });
+    for (int64_t t = 0; t < 3'000'000; t += 10'000)
+        machine.at(floodEnd + t, [&] {
+            if (shownAt < 0 && text("WeightDisplay").find("7654321") != std::string::npos) shownAt = machine.nowMicros;
+        });
+    session->onProgramThread([&] { device.link->toPcAtRate(flood, floodRate); });
+    session->advance(static_cast<int>(floodMs) + 3000);
+    machine.byteHandlingMicros = 0;
+    ASSERT_GE(shownAt, 0) << "the device's weight never showed";
+    EXPECT_LE(shownAt - floodEnd, 500'000) << "shown " << (shownAt - floodEnd) / 1000 << " ms after the flood";
+    closeEverything();
+}
+
 // Unplugged while open, at several moments: the tool keeps running, says
 // the line is lost and stops polling; plugged back in, the line is taken up
 // again on its own; else the user closes the port, a reopen with the device

@@ -163,8 +163,12 @@ namespace {
 // that cannot be made is handled like any other that cannot: a stored file
 // ends the installer with the create-file message, a shortcut or a folder
 // fails silently.
-TEST(HostilePackage, OverlongNamesFailLikeAnyOtherName) {
+// A file or folder path Windows cannot make (over its path limit in the
+// shortest folder, a drive's root) refuses the package before anything is
+// written; menu entries that long are not made, as any other that fails.
+TEST(HostilePackage, OverlongNamesRefuseThePackageOrFailQuietlyInTheMenu) {
     const std::string longName(300, 'n');
+    const std::string tooLong = "数据文件“C:\\Work\\setup.pkg”中的路径“" + longName + "”过长，Windows无法创建!";
     struct Case {
         const char* what;
         Package package;
@@ -172,10 +176,9 @@ TEST(HostilePackage, OverlongNamesFailLikeAnyOtherName) {
         bool finished;
     };
     const Case cases[] = {
-        {"stored file", WithFile({0, longName, "", false, -1, "x"}),
-         {"创建文件“D:\\Apps\\Probe\\" + longName + "”失败!"}, false},
-        {"tree file", WithTree({{0, 1, longName, "x"}}), {"创建文件“D:\\Apps\\Probe\\" + longName + "”失败!"}, false},
-        {"tree folder", WithTree({{0, 0, longName, ""}}), {}, true},
+        {"stored file", WithFile({0, longName, "", false, -1, "x"}), {tooLong}, false},
+        {"tree file", WithTree({{0, 1, longName, "x"}}), {tooLong}, false},
+        {"tree folder", WithTree({{0, 0, longName, ""}}), {tooLong}, false},
         {"menu shortcut", WithMenu({"Probe Suite\\" + longName, "probe.exe", 1}), {}, true},
         {"menu shortcut of a few kilobytes", WithMenu({std::string(4000, '\xA3') + "\\x", "probe.exe", 1}), {}, true},
         {"menu folder", WithMenu({"Probe Suite\\x", "Probe Suite\\" + longName, 0}), {}, true},

@@ -165,7 +165,12 @@ TEST_F(HostilePortIni, GarbageAfterOkIsWrittenBackAsElevenProperLines) {
 
 // A huge line is cut to 256 bytes; the start-up reads the eleven lines it
 // needs and nothing after them, so a file of any size costs no more.
-TEST_F(HostilePortIni, HugeLinesAreCutAndTheRestIsNotRead) {
+// A line longer than any the tool writes is foreign: the reading stops
+// there, and what follows is as missing as in a short file. Nothing of a
+// huge line is read past its first bytes, wherever it stands. (Before, a
+// huge line in the middle was read to its end: a 2 GB tenth line cost 13 s
+// of start-up.)
+TEST_F(HostilePortIni, AnOverlongLineEndsTheReadingWhereverItStands) {
     const std::string head = "ok\r\n3\r\n2400\r\n1\r\n0\r\n4\r\n1\r\n2\r\n5\r\n8\r\n";
     std::string weight(64 << 20, '7');
     weight[3] = '.';
@@ -173,15 +178,20 @@ TEST_F(HostilePortIni, HugeLinesAreCutAndTheRestIsNotRead) {
     uint64_t before = machine.bytesRead;
     start();
     EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16);
-    EXPECT_EQ(text("CalWeightEdit"), weight.substr(0, 256));
     EXPECT_EQ(text("PcBaudCombo"), "2400");
+    EXPECT_EQ(text("PortCombo"), "COM3");
+    std::string shownWeight = text("CalWeightEdit");
+    EXPECT_EQ(shownWeight.find("7777"), std::string::npos) << "the over-long weight is not taken";
 
-    // A huge line in the middle is cut as well, and the lines after it count.
+    // In the middle: the lines after it are not taken either.
     session.reset();
     machine.writeFile(PortIni, "ok\r\n3\r\n" + std::string(8 << 20, '9') + "\r\n1\r\n0\r\n4\r\n1\r\n2\r\n5\r\n8\r\n12.5\r\n");
+    before = machine.bytesRead;
     start();
-    EXPECT_EQ(text("PcBaudCombo"), "9600");  // the number matches no rate
-    EXPECT_EQ(text("CalWeightEdit"), "12.5");
+    EXPECT_LT(machine.bytesRead - before, uint64_t(1) << 16);
+    EXPECT_EQ(text("PortCombo"), "COM3");
+    EXPECT_EQ(text("PcBaudCombo"), "9600");  // missing: no rate matches
+    EXPECT_NE(text("CalWeightEdit"), "12.5");
 }
 
 // Closing while port.ini cannot be written, with and without a file from an

@@ -6,6 +6,7 @@
 // folder included.
 #include <gtest/gtest.h>
 
+#include "formats/uninstall_record.h"
 #include "install_run.h"
 #include "package_variants.h"
 #include "uninstall_main.h"
@@ -163,6 +164,48 @@ TEST_F(InterruptedInstall, WhileWritingTheRecord) {
 
         InstallAgainAndRemove(m, whole);
     }
+}
+
+// The uninstaller reads a record of at most 16 MiB; the installer keeps to
+// the same bound. A package of files with long names whose record comes
+// within 200 KiB of the bound installs and is removed whole; one whose
+// record would pass it is refused before anything is written. (Before, a
+// package of 5,600 files in a deep tree wrote an 18 MB record that its
+// uninstaller refused.)
+TEST(RecordBound, AnInstallationNearTheBoundIsRemovedOnePastItIsRefused) {
+    const int64_t bound = formats::record::MostRecordBytes;
+    // Each file is a record line of about 260 bytes: "12345=D:\Apps\Probe\data\" and its name.
+    const std::string filler(226, 'x');
+    auto package = [&](int files) {
+        pkgbuild::Package p = variants::Probe();
+        p.tree = {{0, 0, "data", ""}};
+        for (int i = 0; i < files; ++i) p.tree.push_back({1, 1, std::to_string(100000 + i) + filler, ""});
+        return pkgbuild::WritePackage(p);
+    };
+    const int64_t line = 6 + 14 + 5 + 6 + 226 + 2;
+    const int near = static_cast<int>((bound - (200 << 10)) / line), past = static_cast<int>(bound / line) + 10;
+
+    headless::Machine over;
+    reliability::PreparePc(over, package(past));
+    reliability::InstallOutcome refused = reliability::RunInstaller(over);
+    EXPECT_FALSE(refused.finished);
+    EXPECT_EQ(refused.boxes, std::vector<std::string>{"数据文件“C:\\Work\\setup.pkg”安装的文件太多，卸载记录将超过16 MB，"
+                                                      "卸载程序无法读取!"});
+    EXPECT_FALSE(over.folderExists(Folder));
+
+    headless::Machine m;
+    PreparePc(m);
+    m.writeFile(reliability::PackagePath, package(near));
+    reliability::InstallOutcome installed = reliability::RunInstaller(m);
+    ASSERT_TRUE(installed.finished);
+    int64_t record = static_cast<int64_t>(m.readFile(Folder + "\\uninstall.ini")->size());
+    EXPECT_LE(record, bound);
+    EXPECT_GE(record, bound - (400 << 10));
+    UninstallOutcome removed = RunUninstaller(m);
+    EXPECT_EQ(removed.exitCode, 0);
+    ASSERT_EQ(removed.boxes.size(), 2u);
+    EXPECT_EQ(removed.boxes[1], "“Probe Suite” has been removed from this computer.");
+    ExpectNothingLeft(m);
 }
 
 }  // namespace

@@ -86,26 +86,24 @@ inline std::vector<Text> SplitLines(const std::string& bytes) {
 }
 
 // The first maxLines lines of a file, each ended by CR LF, LF or the end of
-// the file and cut to at most maxLineBytes bytes (never inside a double-byte
-// character). Nothing after the last line wanted is read, and a cut line is
-// read to its end without being kept, so a file of any size costs no more
-// memory than the lines kept. nullopt when the file cannot be opened.
+// the file. A line longer than maxLineBytes (its line end aside) ends the
+// reading: neither it nor anything after it is kept, and nothing after its
+// first maxLineBytes + 2 bytes is read, so a file of any size costs no more
+// than maxLines lines of the bound, in memory and in reading. nullopt when
+// the file cannot be opened.
 inline std::optional<std::vector<Text>> ReadFirstLines(Files& files, const Text& path, size_t maxLines,
                                                        size_t maxLineBytes) {
     auto f = files.openRead(path);
     if (!f) return std::nullopt;
     std::vector<Text> lines;
-    Text line;  // the line so far: at most one byte more than is kept
+    Text line;  // the line so far, its CR included
     bool started = false;
+    // The line so far is longer than the bound; a CR may still end it.
+    auto tooLong = [&] {
+        return line.size() > maxLineBytes + 1 || (line.size() == maxLineBytes + 1 && line.back() != '\r');
+    };
     auto finish = [&] {
-        if (line.size() > maxLineBytes) {
-            line.resize(maxLineBytes);
-            if (!line.empty() && IsLeadByte(static_cast<unsigned char>(line.back())) &&
-                CharacterStarts(line).end()[-2] == line.size() - 1)
-                line.pop_back();
-        } else if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         line.clear();
         started = false;
@@ -114,18 +112,17 @@ inline std::optional<std::vector<Text>> ReadFirstLines(Files& files, const Text&
     while (lines.size() < maxLines) {
         size_t n = f->read(buf, sizeof buf);
         if (n == 0) {
-            if (started) finish();
+            if (started && line.size() <= maxLineBytes) finish();
             break;
         }
         for (size_t i = 0; i < n && lines.size() < maxLines; ++i) {
             started = true;
             if (buf[i] == '\n') {
                 finish();
-            } else if (line.size() <= maxLineBytes) {
-                line += buf[i];
-            } else if (lines.size() + 1 == maxLines) {
-                finish();  // the last line wanted is cut: where it ends does not matter
+                continue;
             }
+            line += buf[i];
+            if (tooLong()) return lines;
         }
     }
     return lines;

@@ -9,14 +9,15 @@
 namespace platform {
 
 // The receiver keeps at most this many bytes that the GUI thread has not
-// taken yet. Past it, arriving bytes are dropped and counted, as a UART
-// drops what overruns its buffer: a device that sends faster than the
-// program handles bytes (a USB adapter ignores the baud rate) cannot fill
-// the memory, and what waits is worked off within about a second (the tool
-// handles some 15 KiB of weight frames a second under Wine). The limit
-// holds 17 s of a line at 9600 bit/s, the tool's fastest rate, far more
-// than arrives during its longest blocking pause (under a second).
-inline constexpr size_t ReceiveQueueLimit = 16 * 1024;
+// taken yet. Past it, the oldest waiting bytes are dropped and counted: a
+// device that sends faster than the program handles bytes (a USB adapter
+// ignores the baud rate) cannot fill the memory, and what waits when it
+// stops is the newest of what it sent, worked off within a fraction of a
+// second (the tool handles some 15 KiB of weight frames a second under
+// Wine), so the weight it sends next shows at once. The limit holds 2 s of
+// a line at 9600 bit/s, the tool's fastest rate, more than arrives during
+// its longest blocking pause (under a second).
+inline constexpr size_t ReceiveQueueLimit = 2 * 1024;
 
 // One delivery to the GUI thread hands over at most this many bytes (a
 // batch): 30 weight frames, which the tool handles in a few tens of
@@ -68,8 +69,8 @@ public:
     // never raise it.
     std::function<void()> LineLost;
 
-    // Received bytes dropped since the open because ReceiveQueueLimit bytes
-    // were waiting for the GUI thread.
+    // Received bytes dropped since the open (the oldest waiting ones) because
+    // ReceiveQueueLimit bytes were waiting for the GUI thread.
     virtual uint64_t overrunBytes() const = 0;
 
 private:

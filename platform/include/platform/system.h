@@ -32,6 +32,9 @@ public:
     virtual bool start(const Text& commandLine, const Text& currentDirectory = Text()) = 0;
     // Ends the program at once with the exit code.
     [[noreturn]] virtual void exit(int code) = 0;
+    // Claims name (no "\\") for the rest of this program's run; false when
+    // another running program holds the claim.
+    virtual bool claim(const Text& name) = 0;
 };
 
 class Clock {
@@ -100,6 +103,31 @@ public:
     virtual bool setProperty(const Text& property, const Variant& value) = 0;
 };
 
+// Folders the system and the user keep for their own use.
+enum class SpecialFolder {
+    Desktop,          // the current user's desktop
+    Documents,        // the current user's documents
+    Programs,         // the current user's Programs folder of the Start menu
+    Startup,          // the current user's Startup folder
+    StartMenu,        // the current user's Start menu
+    CommonDesktop,    // the desktop of all users
+    CommonDocuments,  // the documents of all users
+    CommonPrograms,   // the Programs folder of all users
+    CommonStartup,    // the Startup folder of all users
+    CommonStartMenu,  // the Start menu of all users
+    Fonts,
+    ProgramFiles,     // as this program sees it (a 32-bit program on 64-bit Windows: the x86 one)
+    ProgramFilesX86,  // empty on 32-bit Windows
+    System,           // system32 (as this program sees it)
+};
+inline constexpr SpecialFolder AllSpecialFolders[] = {
+    SpecialFolder::Desktop,         SpecialFolder::Documents,      SpecialFolder::Programs,
+    SpecialFolder::Startup,         SpecialFolder::StartMenu,      SpecialFolder::CommonDesktop,
+    SpecialFolder::CommonDocuments, SpecialFolder::CommonPrograms, SpecialFolder::CommonStartup,
+    SpecialFolder::CommonStartMenu, SpecialFolder::Fonts,          SpecialFolder::ProgramFiles,
+    SpecialFolder::ProgramFilesX86, SpecialFolder::System,
+};
+
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -108,6 +136,11 @@ public:
     virtual Text desktopFolder() const = 0;
     // The Windows directory; empty when unknown.
     virtual Text windowsDirectory() const = 0;
+    // A special folder without a trailing "\"; empty when unknown.
+    virtual Text specialFolder(SpecialFolder which) const = 0;
+    // The target path a shortcut file (.lnk) points at; nullopt when the
+    // file is not a shortcut that can be read.
+    virtual std::optional<Text> shortcutTarget(const Text& link) const = 0;
 };
 
 class Library {

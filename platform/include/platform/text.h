@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/package_names.h"
+
 namespace platform {
 
 using Text = std::string;
@@ -138,24 +140,9 @@ inline std::vector<Text> PathParts(const Text& path) {
     return SplitWhere(path, [](char c) { return c == '\\' || c == '/'; });
 }
 
-// A name Windows opens as a device in whatever folder it stands: CON, PRN,
-// AUX, NUL, COM0 to COM9, LPT0 to LPT9, CONIN$ and CONOUT$, in any case,
-// alone or with an extension ("nul.txt", "COM1.log"), blanks before the
-// dot ignored.
-inline bool IsDeviceName(const Text& part) {
-    Text base = LowerAscii(part.substr(0, part.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" ||
-        base == "conout$")
-        return true;
-    return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-           base[3] >= '0' && base[3] <= '9';
-}
-
-// A name Windows does not keep as written: it drops the dots and blanks at
-// its end. (Neither byte is ever the second byte of a GBK character.)
-inline bool EndsInDotOrBlank(const Text& part) {
-    return !part.empty() && (part.back() == '.' || part.back() == ' ');
-}
+// Names Windows opens as a device, and names it does not keep as written:
+// the rule that package names follow.
+using formats::names::EndsInDotOrBlank;
+using formats::names::IsDeviceName;
 
 }  // namespace platform

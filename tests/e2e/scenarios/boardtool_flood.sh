@@ -2,7 +2,8 @@
 # ignores the baud rate): a pseudo-terminal peer writes weight frames to
 # COM5 as fast as the terminal takes them, for 10 s. The window answers all
 # along and right after it, the polls go on, a click is handled, the tool's
-# memory stays small, and the window closes as usual.
+# memory stays small, the weight the device sends after the flood shows
+# within half a second of its first frame, and the window closes as usual.
 source "$E2E_DIR/tool/tool.sh"
 FLOOD_SECONDS=10
 LINK=$WORK/$SCENARIO.link
@@ -43,6 +44,11 @@ before_kib=$(rss "$PID")
 
 touch "$LINK.go"
 start=$(date +%s)
+# The weight the device sends after the flood (no frame of the flood has
+# it): when it shows, by a driver that looks at the display every 50 ms.
+( drv wait-text "$W" WeightDisplay 7654321 $(( (FLOOD_SECONDS + 40) * 1000 )) >/dev/null 2>&1 &&
+    date +%s.%N >"$WORK/$SCENARIO.shown" ) &
+SHOWN_WAITER=$!
 slowest=0 polls_seen= clicked=0 peak_kib=$before_kib
 while [ ! -f "$LINK.done" ] && [ $(( $(date +%s) - start )) -lt 60 ]; do
   read -r took count <<<"$(ask)"
@@ -74,6 +80,17 @@ done
 [ $falls -ge 1 ] || fail "the click on 清空重计 did not restart the count:$polls_seen"
 # Bounded memory: the receiver keeps at most 64 KiB for the window.
 [ $((peak_kib - before_kib)) -lt 51200 ] || fail "the tool grew by $((peak_kib - before_kib)) KiB during the flood"
+
+# The device's own weight after the flood: shown within half a second of
+# its first frame (the receiver keeps the newest bytes and few of them).
+wait $SHOWN_WAITER
+if [ -s "$WORK/$SCENARIO.shown" ] && [ -s "$LINK.normal" ]; then
+  late_ms=$(awk -v a="$(cat "$LINK.normal")" -v b="$(cat "$WORK/$SCENARIO.shown")" 'BEGIN {printf "%d", (b - a) * 1000}')
+  note "the weight sent after the flood showed ${late_ms} ms after its first frame"
+  [ "$late_ms" -le 500 ] || fail "the weight sent after the flood showed ${late_ms} ms after its first frame"
+else
+  fail "the weight sent after the flood did not show"
+fi
 
 # Right after it: the window answers at once and keeps polling.
 read -r took1 count1 <<<"$(ask)"

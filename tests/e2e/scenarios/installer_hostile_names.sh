@@ -10,21 +10,28 @@ source "$E2E_DIR/installing.sh"
 PRODUCT="Demo Scale Suite"
 DEST="$(drive_c)/Program Files/$PRODUCT"
 
-python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
-PEER=$!
-for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done
-[ -f "$WORK/$SCENARIO.link" ] || { fail "no pseudo-terminal"; finish; }
-link_com 1 "$(cat "$WORK/$SCENARIO.link")"
-stop_peer() { touch "$SCENARIO_ART/com1.bin.stop"; wait $PEER 2>/dev/null; }
+silent_com1
 
 printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s\\Other Product\r\n' \
   "$UNINSTALL_ROOT" >"$MANIFEST_DIR/planted.ini"
 mkdir -p "$MANIFEST_DIR/tree" && cp "$MANIFEST_DIR/planted.ini" "$MANIFEST_DIR/tree/uninstall.ini"
 # (A package named com1.pkg would itself be the port.)
-make_manifest_package port "[files] file = bin/demo.ini | COM1" || finish
-make_manifest_package record "[files] file = planted.ini | uninstall.ini" || finish
-make_manifest_package tree "[tree] file = tree/uninstall.ini | uninstall.ini" || finish
-make_manifest_package dot "[files] file = bin/demo.ini | readme.txt." || finish
+# pkgbuild refuses these names, as the installer does: each package is built
+# with a stand-in of the same length, which is then put right in its bytes.
+hostile_package() {  # name, manifest line with the stand-in, stand-in, the name wanted
+  make_manifest_package "$1" "$2" || finish
+  python3 - "$INST_SRC/$1.pkg" "$3" "$4" <<'PY' || { fail "$1: the stand-in name was not found once"; finish; }
+import sys
+path, stand_in, wanted = sys.argv[1], sys.argv[2].encode(), sys.argv[3].encode()
+data = open(path, "rb").read()
+assert data.count(stand_in) == 1 and len(stand_in) == len(wanted), (stand_in, data.count(stand_in))
+open(path, "wb").write(data.replace(stand_in, wanted))
+PY
+}
+hostile_package port "[files] file = bin/demo.ini | COMX" COMX COM1
+hostile_package record "[files] file = planted.ini | uninstall.inx" uninstall.inx uninstall.ini
+hostile_package tree "[tree] file = tree/uninstall.ini | uninstall.inx" uninstall.inx uninstall.ini
+hostile_package dot "[files] file = bin/demo.ini | readme.txt_" readme.txt_ readme.txt.
 
 refused() {  # package, the name in the message, its kind of message
   local box
@@ -58,22 +65,16 @@ for view in 64 32; do
 done
 make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
 install demo.pkg || finish
-# The planted entries, after the installer's own, in the record's GBK text.
-python3 - "$DEST/uninstall.ini" "$UNINSTALL_ROOT" <<'EOF'
-import re, sys
+plant_entries "$DEST/uninstall.ini" 'C:\windows\win.ini' 'C:\victim\keep.txt' 'C:\victim' \
+  'C:\Program Files\Demo Scale Suite\..\..\windows\win.ini'
+# And another product's uninstall entry.
+python3 - "$DEST/uninstall.ini" "$UNINSTALL_ROOT" <<'PY'
+import sys
 path, root = sys.argv[1], sys.argv[2]
 text = open(path, "rb").read().decode("gbk")
-start = text.index("[uninstall]\r\n")
-end = text.find("\r\n[", start) + 2 or len(text)  # where the next section begins
-last = max(int(k) for k in re.findall(r"(?m)^(\d+)=", text[start:end]))
-planted = ["C:\\windows\\win.ini", "C:\\victim\\keep.txt", "C:\\victim",
-           "C:\\Program Files\\Demo Scale Suite\\..\\..\\windows\\win.ini"]
-lines = "".join("%d=%s\r\n" % (last + 1 + i, p) for i, p in enumerate(planted))
-text = text[:end] + lines + text[end:]
 text = text.replace("[unreg]\r\n", "[unreg]\r\n2=%s\\Other Product\r\n" % root)
 open(path, "wb").write(text.encode("gbk"))
-EOF
-cp "$DEST/uninstall.ini" "$SCENARIO_ART/planted-record.ini"
+PY
 run_uninstaller "$DEST"
 expect_eq "uninstall.exe exit code" 1 "$APP_RC"
 case "$UNINSTALL_MESSAGE" in

@@ -54,6 +54,9 @@ struct StartedProcess {
     Text currentDirectory;
 };
 
+// A shortcut file in the sandbox: this line, the target, CR LF.
+inline constexpr const char* ShortcutHead = "[Shortcut]\r\nTarget=";
+
 struct ShortcutRecord {
     Text link;
     Text target;
@@ -102,6 +105,10 @@ public:
     bool fileExists(const Text& path) const;
     bool folderExists(const Text& path) const;
     void makeFolders(const Text& path);
+    // A shortcut file at link to target, as the shell saves one.
+    void writeShortcut(const Text& link, const Text& target) {
+        writeFile(link, ShortcutHead + target + "\r\n");
+    }
     const std::string& root() const;
 
     Text runDirectory = "C:\\Tool";
@@ -127,11 +134,16 @@ public:
     // to it lands here, under the device's name in upper case ("COM1"), and
     // no file is made. No folder of such a name can be made.
     std::map<Text, std::string> deviceWritten;
+    // The devices opened for reading through a file path, in order.
+    std::vector<Text> devicesOpened;
     // As on Windows, the running program's own file (runDirectory +
     // programFile) can be moved within its drive but not deleted, and the
     // current directory cannot be removed.
     // Files and folders the system is to delete when it next starts.
     std::vector<Text> deleteAtRestart;
+    // The time a file deleted or a folder removed takes: the clock moves on
+    // by this much for each (0: no time).
+    int64_t removalMicros = 0;
 
     // --- registry -------------------------------------------------------
     struct Key {
@@ -146,12 +158,30 @@ public:
 
     // --- processes, shell, libraries ----------------------------------------
     std::vector<StartedProcess> started;
+    // Names claimed by running programs (Processes::claim), in lower case.
+    std::set<Text> claims;
     // Decides whether a start succeeds; by default the program file must
     // exist in the sandbox (explorer.exe always starts).
     std::function<bool(const StartedProcess&)> startRule;
     std::vector<ShortcutRecord> shortcuts;
     Text desktopFolder = "C:\\Users\\user\\Desktop";
     Text windowsDirectory = "C:\\WINDOWS";
+    // The other special folders (the desktop is desktopFolder; the Programs
+    // folder is the user's Shell Folders value when that is set).
+    std::map<platform::SpecialFolder, Text> specialFolders = {
+        {platform::SpecialFolder::Documents, "C:\\Users\\user\\Documents"},
+        {platform::SpecialFolder::Programs, "C:\\Users\\user\\Start Menu\\Programs"},
+        {platform::SpecialFolder::Startup, "C:\\Users\\user\\Start Menu\\Programs\\Startup"},
+        {platform::SpecialFolder::StartMenu, "C:\\Users\\user\\Start Menu"},
+        {platform::SpecialFolder::CommonDesktop, "C:\\Users\\Public\\Desktop"},
+        {platform::SpecialFolder::CommonDocuments, "C:\\Users\\Public\\Documents"},
+        {platform::SpecialFolder::CommonPrograms, "C:\\ProgramData\\Start Menu\\Programs"},
+        {platform::SpecialFolder::CommonStartup, "C:\\ProgramData\\Start Menu\\Programs\\Startup"},
+        {platform::SpecialFolder::CommonStartMenu, "C:\\ProgramData\\Start Menu"},
+        {platform::SpecialFolder::Fonts, "C:\\WINDOWS\\Fonts"},
+        {platform::SpecialFolder::ProgramFiles, "C:\\Program Files"},
+        {platform::SpecialFolder::System, "C:\\WINDOWS\\system32"},
+    };
     platform::Size screen{1024, 768};
     // An in-memory library that loads from this path.
     void registerLibrary(const Text& path, std::map<std::string, void*> symbols);
