@@ -17,15 +17,20 @@ printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s
 mkdir -p "$MANIFEST_DIR/tree" && cp "$MANIFEST_DIR/planted.ini" "$MANIFEST_DIR/tree/uninstall.ini"
 # (A package named com1.pkg would itself be the port.)
 # pkgbuild refuses these names, as the installer does: each package is built
-# with a stand-in of the same length, which is then put right in its bytes.
+# with a stand-in of the same length, which is then put right in its bytes,
+# and its check trailer (the last 24 bytes: magic, format, length covered,
+# CRC-32 of every byte before it) is made again over the changed bytes.
 hostile_package() {  # name, manifest line with the stand-in, stand-in, the name wanted
   make_manifest_package "$1" "$2" || finish
   python3 - "$INST_SRC/$1.pkg" "$3" "$4" <<'PY' || { fail "$1: the stand-in name was not found once"; finish; }
-import sys
+import struct, sys, zlib
 path, stand_in, wanted = sys.argv[1], sys.argv[2].encode(), sys.argv[3].encode()
 data = open(path, "rb").read()
-assert data.count(stand_in) == 1 and len(stand_in) == len(wanted), (stand_in, data.count(stand_in))
-open(path, "wb").write(data.replace(stand_in, wanted))
+assert data[-24:-16] == b"BSPKCRC\x1a", "pkgbuild wrote no check trailer"
+body = data[:-24]
+assert body.count(stand_in) == 1 and len(stand_in) == len(wanted), (stand_in, body.count(stand_in))
+body = body.replace(stand_in, wanted)
+open(path, "wb").write(body + b"BSPKCRC\x1a" + struct.pack("<iqI", 1, len(body), zlib.crc32(body)))
 PY
 }
 hostile_package port "[files] file = bin/demo.ini | COMX" COMX COM1
