@@ -8,26 +8,21 @@ using namespace platform;
 
 namespace {
 
-Text WithoutTrailingSlash(Text path) {
-    while (path.size() > 3 && EndsWithCharacter(path, '\\')) path.pop_back();
-    return path;
-}
-
 bool IsDriveRoot(const Text& path) { return path.size() <= 3; }
 
 bool SameOrBelow(const Text& path, const Text& folder) {
-    return !folder.empty() && (LowerAscii(path) == LowerAscii(folder) || IsBelow(path, folder));
+    return !folder.empty() && (LowerAscii(path) == LowerAscii(folder) || IsBelowFolder(path, folder));
 }
 
 }  // namespace
 
 Places FindPlaces(Services& s) {
     Places p;
-    p.installFolder = WithoutTrailingSlash(s.files().runDirectory());
+    p.installFolder = WithoutTrailingSeparators(s.files().runDirectory());
     p.programsFolder =
-        WithoutTrailingSlash(s.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue).value_or(""));
-    p.desktopFolder = WithoutTrailingSlash(s.shell().desktopFolder());
-    p.windowsFolder = WithoutTrailingSlash(s.shell().windowsDirectory());
+        WithoutTrailingSeparators(s.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue).value_or(""));
+    p.desktopFolder = WithoutTrailingSeparators(s.shell().desktopFolder());
+    p.windowsFolder = WithoutTrailingSeparators(s.shell().windowsDirectory());
     return p;
 }
 
@@ -42,23 +37,16 @@ bool IsPlainFullPath(const Text& path) {
     });
 }
 
-bool IsBelow(const Text& path, const Text& folder) {
-    if (folder.empty()) return false;
-    Text prefix = LowerAscii(EndsWithCharacter(folder, '\\') ? folder : folder + "\\");
-    Text lower = LowerAscii(path);
-    return lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0;
-}
-
 bool MayRemove(const Places& places, const Text& path) {
     if (!IsPlainFullPath(path) || !IsPlainFullPath(places.installFolder)) return false;
     if (SameOrBelow(path, places.windowsFolder)) return false;
     if (SameOrBelow(path, places.installFolder)) return true;
-    if (IsBelow(path, places.programsFolder) || IsBelow(path, places.desktopFolder)) return true;
-    return !IsDriveRoot(WithoutTrailingSlash(path)) && IsBelow(places.installFolder, WithoutTrailingSlash(path));
+    if (IsBelowFolder(path, places.programsFolder) || IsBelowFolder(path, places.desktopFolder)) return true;
+    return !IsDriveRoot(WithoutTrailingSeparators(path)) && IsBelowFolder(places.installFolder, WithoutTrailingSeparators(path));
 }
 
 bool IsInShellFolder(const Places& places, const Text& path) {
-    return IsBelow(path, places.programsFolder) || IsBelow(path, places.desktopFolder);
+    return IsBelowFolder(path, places.programsFolder) || IsBelowFolder(path, places.desktopFolder);
 }
 
 bool Follows(const Places& places, Shell& shell, Files& files, const Text& path) {
@@ -73,7 +61,7 @@ bool Follows(const Places& places, Shell& shell, Files& files, const Text& path)
 bool OwnFolderMayGo(const Places& places, const Text& windowsDirectory) {
     const Text& own = places.installFolder;
     if (IsDriveRoot(own) || !IsPlainFullPath(own)) return false;
-    for (const Text& kept : {places.programsFolder, places.desktopFolder, WithoutTrailingSlash(windowsDirectory)})
+    for (const Text& kept : {places.programsFolder, places.desktopFolder, WithoutTrailingSeparators(windowsDirectory)})
         if (!kept.empty() && SameOrBelow(kept, own)) return false;
     return true;
 }

@@ -26,9 +26,6 @@ Places FindPlaces(platform::Services& s);
 // or ".."), no device name. Only such a path is followed.
 bool IsPlainFullPath(const Text& path);
 
-// path lies below folder (case does not count); the folder itself does not.
-bool IsBelow(const Text& path, const Text& folder);
-
 // The uninstaller may remove path: it lies in the installation folder (or is
 // it), or below the Programs folder or the desktop, or it is a folder above
 // the installation folder (made by the installer on the way to it, and

@@ -40,7 +40,7 @@ Text ComponentPath(const UninstallRecord& rec, const Places& places, int number)
     int seen = 0;
     for (const Text& path : rec.uninstall) {
         if (platform::LowerAscii(path) == uninstaller) break;
-        if (IsBelow(path, places.installFolder) && MayRemove(places, path) && ++seen == number) return path;
+        if (platform::IsBelowFolder(path, places.installFolder) && MayRemove(places, path) && ++seen == number) return path;
     }
     return "";
 }

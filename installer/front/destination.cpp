@@ -14,21 +14,12 @@ bool OnlyDotsAndBlanks(const Text& part) {
     return !part.empty() && part.find_first_not_of(". ") == Text::npos;
 }
 
-Text WithoutTrailingSeparator(Text folder) {
-    while (folder.size() > 3 && EndsWithCharacter(folder, '\\')) folder.pop_back();
-    return folder;
-}
-
 bool Same(const Text& a, const Text& b) {
-    return !b.empty() && LowerAscii(WithoutTrailingSeparator(a)) == LowerAscii(WithoutTrailingSeparator(b));
+    return !b.empty() && LowerAscii(WithoutTrailingSeparators(a)) == LowerAscii(WithoutTrailingSeparators(b));
 }
 
 bool SameOrInside(const Text& folder, const Text& outer) {
-    if (outer.empty()) return false;
-    Text prefix = LowerAscii(WithoutTrailingSeparator(outer));
-    if (!EndsWithCharacter(prefix, '\\')) prefix += "\\";
-    Text lower = LowerAscii(folder) + "\\";
-    return Same(folder, outer) || lower.compare(0, prefix.size(), prefix) == 0;
+    return Same(folder, outer) || IsBelowFolder(folder, WithoutTrailingSeparators(outer));
 }
 
 // Every path the package makes fits Windows' limit below the folder, where

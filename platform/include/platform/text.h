@@ -115,6 +115,13 @@ inline Text PathParentPart(const Text& path) {
     return at == Text::npos ? path : path.substr(0, at);
 }
 
+// A folder without the "\" after its last name; a drive's root ("C:\")
+// keeps its own.
+inline Text WithoutTrailingSeparators(Text folder) {
+    while (folder.size() > 3 && EndsWithCharacter(folder, '\\')) folder.pop_back();
+    return folder;
+}
+
 // A path that names its place on its own: a drive and its root ("D:\...")
 // or a share ("\\server\..."). Any other path is looked up against the
 // current directory (or, for a library, the search path).
@@ -133,6 +140,15 @@ inline Text LowerAscii(const Text& t) {
         if (len == 1 && out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
     }
     return out;
+}
+
+// path lies below folder: it starts with folder and a "\" (ASCII letters
+// in any case) and goes on after them.
+inline bool IsBelowFolder(const Text& path, const Text& folder) {
+    if (folder.empty()) return false;
+    Text prefix = LowerAscii(EndsWithCharacter(folder, '\\') ? folder : folder + "\\");
+    Text lower = LowerAscii(path);
+    return lower.size() > prefix.size() && lower.compare(0, prefix.size(), prefix) == 0;
 }
 
 // The parts of a path: Windows takes "\\" and "/" alike for a separator.
