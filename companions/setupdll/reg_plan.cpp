@@ -2,16 +2,18 @@
 
 #include <string>
 
+#include "formats/destination.h"
+
 namespace setupdll {
 
 using platform::JoinPath;
-namespace record = formats::record;
 
 RegPlan PlanReg(const RegRequest& request, const ShellPlaces& places) {
     RegPlan plan;
     Text product = platform::TrimBlanks(request.product);
     if (product.empty() || request.folder.empty()) return plan;  // nothing to name the entries after
-    plan.recordFile = JoinPath(request.folder, record::FileName);
+    formats::Destination where(request.folder);
+    plan.recordFile = where.recordFile();
     bool hasProgram = request.mainProgram && !request.mainProgram->empty();
 
     if (request.menuFlag != 0 && !places.programsFolder.empty()) {
@@ -19,7 +21,7 @@ RegPlan PlanReg(const RegRequest& request, const ShellPlaces& places) {
         if (hasProgram) plan.shortcuts.push_back({JoinPath(plan.menuFolder, product + ".lnk"), *request.mainProgram});
         if (request.uninstallFlag != 0)
             plan.shortcuts.push_back(
-                {JoinPath(plan.menuFolder, "uninstall.lnk"), JoinPath(request.folder, record::UninstallerName)});
+                {JoinPath(plan.menuFolder, "uninstall.lnk"), where.uninstaller()});
     }
     // The uninstall record names this file as desktop + ProductName + ".lnk".
     if (request.desktopFlag != 0 && hasProgram && !places.desktopFolder.empty())

@@ -48,7 +48,7 @@ struct Shortcut {
 struct RegPlan {
     Text menuFolder;                  // empty: no Start-menu folder
     std::vector<Shortcut> shortcuts;  // the menu folder's, then the desktop's
-    Text recordFile;                  // folder + "uninstall.ini"
+    Text recordFile;                  // the uninstall record in the folder
 };
 
 // Section of the uninstall record where reg lists what it made, so that

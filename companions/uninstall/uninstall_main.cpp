@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "components.h"
+#include "formats/destination.h"
 #include "places.h"
 #include "removal.h"
 #include "reg_plan.h"
@@ -36,7 +37,7 @@ struct Report {
 // installer wrote them; the stored-file records come first among them, so
 // component number i is the i-th of these paths.
 Text ComponentPath(const UninstallRecord& rec, const Places& places, int number) {
-    Text uninstaller = platform::LowerAscii(JoinPath(places.installFolder, record::UninstallerName));
+    Text uninstaller = platform::LowerAscii(formats::Destination(places.installFolder).uninstaller());
     int seen = 0;
     for (const Text& path : rec.uninstall) {
         if (platform::LowerAscii(path) == uninstaller) break;
@@ -201,8 +202,9 @@ int UninstallMain(platform::Services& s) {
     platform::Ui& ui = s.ui();
     Places places = FindPlaces(s);
     const Text& ownFolder = places.installFolder;
-    Text recordFile = JoinPath(ownFolder, record::FileName);
-    Text uninstaller = JoinPath(ownFolder, record::UninstallerName);
+    const formats::Destination own(ownFolder);
+    const Text& recordFile = own.recordFile();
+    const Text& uninstaller = own.uninstaller();
     // One uninstaller at a time for a folder: a second one would find the
     // record and the folder going under it.
     if (!s.processes().claim(ClaimName(ownFolder))) {

@@ -2,7 +2,6 @@
 // package, the installation's stage, the outside library and the fatal end.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "package.h"
@@ -22,32 +21,38 @@ enum class SetupStage {
     Finished,   // the finish page shows
 };
 
+// What a fatal end puts on disk before its message shows, handed to the
+// call that may end the installer by whoever holds it.
+class WrittenBeforeEnd {
+public:
+    virtual void writeBeforeEnd() = 0;
+
+protected:
+    ~WrittenBeforeEnd() = default;
+};
+
 struct Installer {
     explicit Installer(platform::Services& s) : sys(s), setupDll(s) {}
     platform::Services& sys;
     PackageInfo package;
 
-    Text InstallFolder;
-    Text MainProgram;
     SetupStage stage = SetupStage::Preparing;
-    int UninstallKey = 0;
     SetupLibrary setupDll;
-    // Run by FatalError, once, before its message: what must be on disk
-    // when the installer ends there (the uninstall record written so far).
-    std::function<void()> beforeFatalEnd;
 
     // True while the payload is walked and no stop was asked for.
     bool CopyRunning() const { return stage == SetupStage::Copying; }
     bool SetupFinished() const { return stage == SetupStage::Finished; }
 };
 
-// Shows the message and ends the installer at once with exit code 1,
-// after app.beforeFatalEnd.
-[[noreturn]] void FatalError(Installer& app, const Text& message);
+// Shows the message and ends the installer at once with exit code 1.
+// last: what must be on disk when the installer ends there, written before
+// the message shows; the installation hands its uninstall record in to
+// every call that may end the installer while the record is being written.
+[[noreturn]] void FatalError(Installer& app, const Text& message, WrittenBeforeEnd* last = nullptr);
 
 // The payload does not hold what its counts and lengths promise.
-[[noreturn]] void PackageDamaged(Installer& app);
+[[noreturn]] void PackageDamaged(Installer& app, WrittenBeforeEnd* last = nullptr);
 // The payload holds a value no package builder writes.
-[[noreturn]] void PackageMalformed(Installer& app);
+[[noreturn]] void PackageMalformed(Installer& app, WrittenBeforeEnd* last = nullptr);
 
 }  // namespace installer

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,12 @@
 
 namespace installer {
 
-// What the copying hands to the registration phase.
-struct SetupLists {
-    std::vector<Text> InstalledFiles;  // in the order written
-    std::vector<Text> CreatedFolders;  // newest (deepest) first
-    std::vector<Text> TreeFolders;     // in payload order
-    int64_t InstalledBytes = 0;
+// What the copying learned, for the registration.
+struct Copied {
+    Text mainProgram;                  // its full path; empty when the package has none
+    std::vector<Text> installedFiles;  // in the order written
+    std::vector<Text> treeFolders;     // in payload order
+    int64_t installedBytes = 0;
 };
 
 // Splits folder at its separators and creates each missing level past the
@@ -25,14 +26,16 @@ struct SetupLists {
 void BuildFolderChain(platform::Files& files, const Text& folder,
                       std::vector<Text>& createdFolders);
 
-// Copying phase; false when the user stopped it.
-bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record);
+// Copying phase into where; nothing when the user stopped it.
+std::optional<Copied> CopyPayload(Installer& app, const Destination& where, SetupView& view, RecordWriter& record);
 
-// Registration of a kind-6 component, stored-file record number i.
+// Registration of a kind-6 component; number: its stored-file record.
 void RegisterComponent(Installer& app, RecordWriter& record, const Text& destination, const Text& param,
-                       int i);
-// Takes the paths out of lists into the record.
-void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& record);
+                       int number);
+// Registers the product installed in where; takes the paths out of copied
+// and createdFolders (newest first) into the record.
+void RegistrationPhase(Installer& app, const Destination& where, Copied& copied,
+                       std::vector<Text>& createdFolders, RecordWriter& record);
 
 Text GetProgramsFolder(Installer& app);
 void MakeShortcut(Installer& app, const Text& link, const Text& target);
@@ -40,7 +43,8 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 // Copies n bytes from the package's read position into a new file at path
 // in bounded chunks. A file that cannot be created or written ends the
 // installer with the create-file or the write-file message.
-void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n);
+void WriteFileFromPackage(Installer& app, RecordWriter& record, const Text& path, platform::File& package,
+                          int64_t n);
 
 // The last part of a menu entry's link that marks the uninstall entry.
 inline const Text UninstallMarker = formats::names::UninstallMarker;
@@ -60,15 +64,16 @@ enum class NameFault {
     UninstallerFile,  // it would write the uninstaller or its record
     TooLong,          // its path would pass Windows' path limit
 };
-[[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault);
+// record: the uninstall record, once it is being written (else null).
+[[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault, WrittenBeforeEnd* record);
 // The checks of a stored file's name, and of a tree entry's name (parent 0:
 // it lies in the installation folder itself). A refused name ends the
 // installer.
-void CheckStoredFileName(Installer& app, const Text& name);
-void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent);
+void CheckStoredFileName(Installer& app, const Text& name, WrittenBeforeEnd* record);
+void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent, WrittenBeforeEnd* record);
 // Ends the installer when a menu entry or a payload name is refused, or a
-// path the installation makes in app.InstallFolder would pass Windows' path
-// limit; runs before anything is written.
-void RefuseUnsafeNames(Installer& app);
+// path the installation makes in where would pass Windows' path limit;
+// runs before anything is written.
+void RefuseUnsafeNames(Installer& app, const Destination& where);
 
 }  // namespace installer

@@ -89,7 +89,7 @@ void ReadNamesAhead(File& f, const std::function<void(const Text& name, int32_t 
 // (sections, [Info], [reg], [unreg], the folders made on the way to the
 // installation folder) within a fixed allowance.
 struct RecordSize {
-    explicit RecordSize(Installer& app) : app_(app) {
+    RecordSize(Installer& app, const Destination& where) : where_(where) {
         constexpr int64_t Allowance = 128 << 10;
         const PackageInfo& p = app.package;
         bytes = Allowance + 4 * static_cast<int64_t>(p.ProductName.size());
@@ -108,12 +108,12 @@ struct RecordSize {
         bytes += static_cast<int64_t>(n);
     }
     // A path of n bytes below the installation folder.
-    void path(size_t n) { line(app_.InstallFolder.size() + 1 + n); }
+    void path(size_t n) { line(where_.withSeparator().size() + n); }
 
     int64_t bytes = 0;
 
 private:
-    Installer& app_;
+    const Destination& where_;
     int64_t keys_ = 0;
 };
 
@@ -128,8 +128,8 @@ NameFault FaultOf(names::Fault f) {
 
 // The rule's faults, but for an empty name: the copying writes it to the
 // installation folder itself, which ends with the create-file message.
-void Refuse(Installer& app, const Text& name, names::Fault fault) {
-    if (fault != names::Fault::None && fault != names::Fault::Empty) RefuseName(app, name, FaultOf(fault));
+void Refuse(Installer& app, const Text& name, names::Fault fault, WrittenBeforeEnd* record) {
+    if (fault != names::Fault::None && fault != names::Fault::Empty) RefuseName(app, name, FaultOf(fault), record);
 }
 
 }  // namespace
@@ -138,24 +138,24 @@ bool StaysInside(const Text& relative) { return names::StaysInside(relative); }
 
 bool NamesOnlyFiles(const Text& relative) { return names::NamesOnlyFiles(relative); }
 
-[[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault) {
+[[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault, WrittenBeforeEnd* record) {
     const Text in = "数据文件“" + app.package.PackagePath + "”中的";
     switch (fault) {
-        case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!");
-        case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!");
-        case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!");
-        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!");
+        case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!", record);
+        case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!", record);
+        case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!", record);
+        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!", record);
     }
-    PackageMalformed(app);
+    PackageMalformed(app, record);
 }
 
-void CheckStoredFileName(Installer& app, const Text& name) {
-    Refuse(app, name, names::StoredFileNameFault(name));
+void CheckStoredFileName(Installer& app, const Text& name, WrittenBeforeEnd* record) {
+    Refuse(app, name, names::StoredFileNameFault(name), record);
 }
 
-void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent) {
+void CheckTreeEntryName(Installer& app, const Text& name, int32_t parent, WrittenBeforeEnd* record) {
     // The length is checked ahead, where the whole path is known.
-    Refuse(app, name, names::TreeEntryNameFault(name, parent, true, 0));
+    Refuse(app, name, names::TreeEntryNameFault(name, parent, true, 0), record);
 }
 
 PayloadReach LongestPaths(Installer& app) {
@@ -176,7 +176,9 @@ PayloadReach LongestPaths(Installer& app) {
     return reach;
 }
 
-void RefuseUnsafeNames(Installer& app) {
+void RefuseUnsafeNames(Installer& app, const Destination& where) {
+    // Nothing is written yet: a refusal has no record to hand over.
+    WrittenBeforeEnd* const noRecord = nullptr;
     const PackageInfo& p = app.package;
     for (size_t i = 0; i < p.MenuEntryLink.size(); ++i) {
         // Links and menu folders are made below the Programs folder; the
@@ -184,29 +186,29 @@ void RefuseUnsafeNames(Installer& app) {
         Text refused;
         names::Fault fault = names::MenuEntryFault(p.MenuEntryLink[i], p.MenuEntryTarget[i],
                                                    p.MenuEntryKind[i] == MenuKindFolder, p.UninstallerOn, refused);
-        if (fault != names::Fault::None) RefuseName(app, refused, FaultOf(fault));
+        if (fault != names::Fault::None) RefuseName(app, refused, FaultOf(fault), noRecord);
     }
     std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
     if (!payload) return;
     // Every path the installation makes fits Windows' limit in the folder
     // chosen (the path page has made sure the folder leaves room where the
     // package allows it).
-    size_t folder = names::CharacterCount(app.InstallFolder);
-    RecordSize record(app);
+    size_t folder = names::CharacterCount(where.folder());
+    RecordSize record(app, where);
     ReadNamesAhead(
         *payload,
         [&](const Text& name, int32_t kind, const Text& param) {
-            CheckStoredFileName(app, name);
+            CheckStoredFileName(app, name, noRecord);
             if (!names::FitsBelow(folder, names::CharacterCount(name), false))
-                RefuseName(app, name, NameFault::TooLong);
+                RefuseName(app, name, NameFault::TooLong, noRecord);
             record.path(name.size());
             if (kind == formats::package::KindComponent && !param.empty()) record.line(param.size());
         },
         [&](const TreeName& entry) {
             names::Fault fault = names::TreeEntryNameFault(entry.name, entry.parent, entry.folder, entry.length);
             if (fault == names::Fault::TooLong || !names::FitsBelow(folder, entry.length, entry.folder))
-                RefuseName(app, entry.path(), NameFault::TooLong);
-            Refuse(app, entry.name, fault);
+                RefuseName(app, entry.path(), NameFault::TooLong, noRecord);
+            Refuse(app, entry.name, fault, noRecord);
             record.path(entry.bytes);
         });
     if (record.bytes > formats::record::MostRecordBytes)

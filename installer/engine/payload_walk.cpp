@@ -18,14 +18,15 @@ constexpr double ProgressHalf = 50.0;
 
 class PayloadWalk {
 public:
-    PayloadWalk(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record,
+    PayloadWalk(Installer& app, const Destination& where, SetupView& view, RecordWriter& record,
                 std::unique_ptr<File> package)
-        : app_(app), lists_(lists), view_(view), record_(record), package_(std::move(package)) {}
+        : app_(app), where_(where), view_(view), record_(record), package_(std::move(package)) {}
 
-    bool run() {
-        if (!storedFiles() || !folderTree()) return false;
+    // What was copied; nothing when the user stopped the walk.
+    std::optional<Copied> run() {
+        if (!storedFiles() || !folderTree()) return std::nullopt;
         package_.reset();
-        return true;
+        return std::move(copied_);
     }
 
 private:
@@ -33,17 +34,17 @@ private:
 
     int32_t number() {
         auto v = ReadInt32(pkg());
-        if (!v) PackageDamaged(app_);
+        if (!v) PackageDamaged(app_, &record_);
         return *v;
     }
     int32_t length() {
         int32_t n = number();
-        if (n < 0) PackageMalformed(app_);
+        if (n < 0) PackageMalformed(app_, &record_);
         return n;
     }
     std::string run(int32_t n) {
         std::string bytes = ReadRaw(pkg(), n);
-        if (bytes.size() != static_cast<size_t>(n)) PackageDamaged(app_);
+        if (bytes.size() != static_cast<size_t>(n)) PackageDamaged(app_, &record_);
         return bytes;
     }
     // Pending events run once and a stop request is answered. false: the
@@ -63,20 +64,20 @@ private:
             int32_t paramLength = length();
             Text param = CutAtZero(run(paramLength));
             int32_t size = number();
-            CheckStoredFileName(app_, name);
+            CheckStoredFileName(app_, name, &record_);
 
-            Text destination = app_.InstallFolder + name;
-            lists_.InstalledFiles.push_back(destination);
+            Text destination = where_.path(name);
+            copied_.installedFiles.push_back(destination);
             view_.showRecord(destination, static_cast<int>(i * ProgressHalf / n), i == n);
-            if (kind == KindMainProgram) app_.MainProgram = destination;
+            if (kind == KindMainProgram) copied_.mainProgram = destination;
             if (size >= 0) {
-                WriteFileFromPackage(app_, destination, pkg(), size);
-                lists_.InstalledBytes += size;
+                WriteFileFromPackage(app_, record_, destination, pkg(), size);
+                copied_.installedBytes += size;
             } else {
                 if (!app_.sys.files().copyFile(name, destination, true))
-                    FatalError(app_, "Copy“" + destination + "”file failure!");
-                if (auto copied = app_.sys.files().openRead(destination))
-                    lists_.InstalledBytes += copied->size();
+                    FatalError(app_, "Copy“" + destination + "”file failure!", &record_);
+                if (auto copy = app_.sys.files().openRead(destination))
+                    copied_.installedBytes += copy->size();
             }
             if (kind == KindComponent && paramLength > 0) RegisterComponent(app_, record_, destination, param, i);
         }
@@ -93,46 +94,45 @@ private:
             int32_t kind = number();
             Text name = CutAtZero(run(length()));
             // A parent must be an earlier entry, so the walk up ends.
-            if (parent < 0 || parent >= i) PackageMalformed(app_);
-            CheckTreeEntryName(app_, name, parent);
+            if (parent < 0 || parent >= i) PackageMalformed(app_, &record_);
+            CheckTreeEntryName(app_, name, parent, &record_);
             names.push_back(name);
             parents.push_back(parent);
 
             Text relative;
             for (int32_t p = parent; p > 0; p = parents[p - 1]) relative = names[p - 1] + "\\" + relative;
-            Text full = app_.InstallFolder + relative + name;
+            Text full = where_.path(relative + name);
             view_.showRecord(full, static_cast<int>(i * ProgressHalf / m + ProgressHalf), i == m);
             if (kind == EntryKindFolder) {
                 app_.sys.files().createFolder(full);
-                lists_.TreeFolders.push_back(full);
+                copied_.treeFolders.push_back(full);
             } else {
                 int32_t size = length();
-                lists_.InstalledFiles.push_back(full);
-                WriteFileFromPackage(app_, full, pkg(), size);
-                lists_.InstalledBytes += size;
+                copied_.installedFiles.push_back(full);
+                WriteFileFromPackage(app_, record_, full, pkg(), size);
+                copied_.installedBytes += size;
             }
         }
         return true;
     }
 
     Installer& app_;
-    SetupLists& lists_;
+    const Destination& where_;
     SetupView& view_;
     RecordWriter& record_;
     std::unique_ptr<File> package_;
+    Copied copied_;
 };
 
 }  // namespace
 
-bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record) {
+std::optional<Copied> CopyPayload(Installer& app, const Destination& where, SetupView& view, RecordWriter& record) {
     std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
-    if (!package) FatalError(app, "Open data document failure!");
+    if (!package) FatalError(app, "Open data document failure!", &record);
     app.stage = SetupStage::Copying;
-    bool copied = PayloadWalk(app, lists, view, record, std::move(package)).run();
+    std::optional<Copied> copied = PayloadWalk(app, where, view, record, std::move(package)).run();
     app.stage = SetupStage::Preparing;
-    if (!copied) return false;
-    app.UninstallKey = 0;
-    return true;
+    return copied;
 }
 
 }  // namespace installer

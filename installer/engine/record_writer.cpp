@@ -1,14 +1,9 @@
 #include "record_writer.h"
 
-#include "formats/uninstall_record.h"
-
 namespace installer {
 
-RecordWriter::RecordWriter(Installer& app) : app_(app), file_(app.InstallFolder + formats::record::FileName) {
-    app_.beforeFatalEnd = [this] { handOver(); };
-}
-
-RecordWriter::~RecordWriter() { app_.beforeFatalEnd = nullptr; }
+RecordWriter::RecordWriter(Installer& app, const formats::Destination& where)
+    : app_(app), file_(where.recordFile()) {}
 
 void RecordWriter::write(const char* section, Text key, Text value) {
     pending_.push_back({section, std::move(key), std::move(value)});

@@ -8,17 +8,16 @@
 #include <vector>
 
 #include "core/installer.h"
+#include "formats/destination.h"
 
 namespace installer {
 
-class RecordWriter {
+class RecordWriter : public WrittenBeforeEnd {
 public:
-    // The record of app.InstallFolder (which ends with "\"). Until the
-    // writer goes, a fatal error hands the record over before it ends the
-    // installer.
-    explicit RecordWriter(Installer& app);
-    ~RecordWriter();
-    RecordWriter(const RecordWriter&) = delete;  // the hook names this one
+    // The record of the installation in where. Handed in to a fatal end,
+    // it hands the record over before the installer ends.
+    RecordWriter(Installer& app, const formats::Destination& where);
+    RecordWriter(const RecordWriter&) = delete;
 
     void write(const char* section, Text key, Text value);
 
@@ -29,6 +28,7 @@ public:
     // that call left it. A failed write is ignored, as every profile write
     // of the installer.
     void handOver();
+    void writeBeforeEnd() override { handOver(); }
 
 private:
     Installer& app_;

@@ -16,96 +16,102 @@ const Text UninstallLinkName = "uninstall";
 
 class Registration {
 public:
-    Registration(Installer& app, SetupLists& lists, RecordWriter& writer)
-        : app_(app), lists_(lists), record_(writer), p_(app.package), I(app.InstallFolder),
-          recordFile_(I + record::FileName), uninstaller_(I + record::UninstallerName) {}
+    Registration(Installer& app, const Destination& where, Copied& copied, std::vector<Text>& createdFolders,
+                 RecordWriter& writer)
+        : app_(app), where_(where), copied_(copied), createdFolders_(createdFolders), record_(writer),
+          package_(app.package) {}
 
     void run() {
-        int m = static_cast<int>(p_.MenuEntryLink.size());
+        int entries = static_cast<int>(package_.MenuEntryLink.size());
         bool menuCase = false;
-        int32_t menuFlag = p_.MenuShortcutsOn, uninstallFlag = p_.UninstallerOn;
-        if (p_.FormatVersion >= 3 && m == 0) {
-            menuFlag = p_.MenuShortcutsOn && p_.ProgramShortcutOn;
-        } else if (p_.FormatVersion >= 3 && p_.MenuShortcutsOn) {
+        int32_t menuFlag = package_.MenuShortcutsOn, uninstallFlag = package_.UninstallerOn;
+        if (package_.FormatVersion >= 3 && entries == 0) {
+            menuFlag = package_.MenuShortcutsOn && package_.ProgramShortcutOn;
+        } else if (package_.FormatVersion >= 3 && package_.MenuShortcutsOn) {
             menuFlag = uninstallFlag = 0;
             menuCase = true;
         }
         record_.handOver();  // reg adds its own section to the record
-        app_.setupDll.reg(app_, p_.ProductName.c_str(), I.c_str(),
-                          app_.MainProgram.empty() ? nullptr : app_.MainProgram.c_str(), menuFlag,
-                          p_.DesktopShortcutOn, uninstallFlag);
+        const Text& mainProgram = copied_.mainProgram;
+        app_.setupDll.reg(app_, record_, package_.ProductName.c_str(), where_.withSeparator().c_str(),
+                          mainProgram.empty() ? nullptr : mainProgram.c_str(), menuFlag,
+                          package_.DesktopShortcutOn, uninstallFlag);
 
-        if (menuCase) programMenu(m);
-        if (uninstallLinkSeen_ || p_.UninstallerOn) moveUninstaller();
+        if (menuCase) programMenu(entries);
+        if (uninstallLinkSeen_ || package_.UninstallerOn) moveUninstaller();
 
         // The paths move into the record: with many files the lists are
         // the larger part of the installer's memory.
-        for (Text& file : lists_.InstalledFiles) addUninstall(std::move(file));
-        addUninstall(uninstaller_);
-        addUninstall(recordFile_);
-        for (auto it = lists_.TreeFolders.rbegin(); it != lists_.TreeFolders.rend(); ++it)
-            addUninstall(*it);
-        for (const Text& folder : lists_.CreatedFolders) addUninstall(folder);
+        for (Text& file : copied_.installedFiles) addUninstall(std::move(file));
+        addUninstall(where_.uninstaller());
+        addUninstall(where_.recordFile());
+        for (auto it = copied_.treeFolders.rbegin(); it != copied_.treeFolders.rend(); ++it)
+            addUninstall(std::move(*it));
+        for (Text& folder : createdFolders_) addUninstall(std::move(folder));
 
-        if (p_.UninstallerOn) systemEntry();
+        if (package_.UninstallerOn) systemEntry();
     }
 
 private:
-    const Text& L(int d) const { return p_.MenuEntryLink[d - 1]; }
-    const Text& T(int d) const { return p_.MenuEntryTarget[d - 1]; }
-    int32_t K(int d) const { return p_.MenuEntryKind[d - 1]; }
+    // Menu entry number entry, from 1.
+    const Text& link(int entry) const { return package_.MenuEntryLink[entry - 1]; }
+    const Text& target(int entry) const { return package_.MenuEntryTarget[entry - 1]; }
+    int32_t kind(int entry) const { return package_.MenuEntryKind[entry - 1]; }
 
     void addUninstall(Text path) {
-        ++app_.UninstallKey;
-        record_.write(record::Uninstall, std::to_string(app_.UninstallKey), std::move(path));
+        ++uninstallKey_;
+        record_.write(record::Uninstall, std::to_string(uninstallKey_), std::move(path));
     }
     void info(const Text& key, const Text& value) { record_.write(record::Info, key, value); }
 
-    void programMenu(int m) {
-        Text P = GetProgramsFolder(app_);
+    void programMenu(int entries) {
+        Text programs = GetProgramsFolder(app_);
         const Text uninstallLink = "\\" + UninstallLinkName;
-        for (int d = 1; d <= m; ++d) {
-            if (PathLastPart(L(d)) == UninstallMarker && !p_.UninstallerOn) {
+        const Text& uninstaller = where_.uninstaller();
+        const Text& mainProgram = copied_.mainProgram;
+        for (int entry = 1; entry <= entries; ++entry) {
+            if (PathLastPart(link(entry)) == UninstallMarker && !package_.UninstallerOn) {
                 uninstallLinkSeen_ = true;
-                Text folder = P + PathParentPart(L(d));
-                MakeShortcut(app_, folder + uninstallLink, uninstaller_);
+                Text folder = programs + PathParentPart(link(entry));
+                MakeShortcut(app_, folder + uninstallLink, uninstaller);
                 addUninstall(folder + uninstallLink + ".lnk");
                 addUninstall(folder);
-            } else if (K(d) == MenuKindFolder) {
-                app_.sys.files().createFolder(P + T(d));
+            } else if (kind(entry) == MenuKindFolder) {
+                app_.sys.files().createFolder(programs + target(entry));
             } else {
-                MakeShortcut(app_, P + L(d), I + T(d));
+                MakeShortcut(app_, programs + link(entry), where_.path(target(entry)));
             }
         }
-        if (p_.ProgramShortcutOn) {
-            MakeShortcut(app_, P + L(1) + "\\" + p_.ProductName, app_.MainProgram);
-            addUninstall(P + L(1) + "\\" + p_.ProductName + ".lnk");
+        if (package_.ProgramShortcutOn) {
+            MakeShortcut(app_, programs + link(1) + "\\" + package_.ProductName, mainProgram);
+            addUninstall(programs + link(1) + "\\" + package_.ProductName + ".lnk");
         }
-        if (uninstallLinkSeen_ || p_.UninstallerOn) {
-            if (p_.UninstallerOn) {
-                if (K(1) == MenuKindFolder)
-                    MakeShortcut(app_, P + L(1) + uninstallLink, uninstaller_);
+        if (uninstallLinkSeen_ || package_.UninstallerOn) {
+            if (package_.UninstallerOn) {
+                if (kind(1) == MenuKindFolder)
+                    MakeShortcut(app_, programs + link(1) + uninstallLink, uninstaller);
                 else
-                    MakeShortcut(app_, P + UninstallLinkName, uninstaller_);
+                    MakeShortcut(app_, programs + UninstallLinkName, uninstaller);
             }
-            info(record::Title, p_.ProductName);
-            info(record::InstallDir, I.substr(0, I.size() - 1));
-            if (p_.DesktopShortcutOn) {
+            info(record::Title, package_.ProductName);
+            info(record::InstallDir, where_.folder());
+            if (package_.DesktopShortcutOn) {
                 Text desktop = app_.sys.shell().desktopFolder();
                 if (!EndsWithCharacter(desktop, '\\')) desktop += "\\";
-                info(record::LinkFileName, desktop + p_.ProductName + ".lnk");
+                info(record::LinkFileName, desktop + package_.ProductName + ".lnk");
             }
-            for (int d = m; d >= 1; --d) addUninstall(K(d) == MenuKindFolder ? P + T(d) : P + L(d) + ".lnk");
-            if (p_.UninstallerOn) {
-                if (K(1) == MenuKindFolder) {
-                    addUninstall(P + L(1) + uninstallLink + ".lnk");
-                    addUninstall(P + L(1));
+            for (int entry = entries; entry >= 1; --entry)
+                addUninstall(kind(entry) == MenuKindFolder ? programs + target(entry) : programs + link(entry) + ".lnk");
+            if (package_.UninstallerOn) {
+                if (kind(1) == MenuKindFolder) {
+                    addUninstall(programs + link(1) + uninstallLink + ".lnk");
+                    addUninstall(programs + link(1));
                 } else {
-                    addUninstall(P + UninstallLinkName + ".lnk");
+                    addUninstall(programs + UninstallLinkName + ".lnk");
                 }
             }
         }
-        Text opened = K(1) == MenuKindFolder ? P + L(1) : P;
+        Text opened = kind(1) == MenuKindFolder ? programs + link(1) : programs;
         app_.sys.processes().start("explorer.exe \"" + opened + "\"");
     }
 
@@ -114,55 +120,56 @@ private:
         record_.handOver();
         Files& files = app_.sys.files();
         // From the installer's current folder.
-        if (!files.copyFile(record::UninstallerName, uninstaller_, true))
-            FatalError(app_, "Copy“" + uninstaller_ + "”file failure!");
+        if (!files.copyFile(record::UninstallerName, where_.uninstaller(), true))
+            FatalError(app_, "Copy“" + where_.uninstaller() + "”file failure!", &record_);
         files.deleteFile(record::UninstallerName);
     }
 
     void systemEntry() {
-        Text key = record::UninstallRoot + p_.ProductName;
+        Text key = record::UninstallRoot + package_.ProductName;
         record_.write(record::Unreg, "1", key);
         Registry& reg = app_.sys.registry();
-        reg.writeString(Hive::LocalMachine, key, record::DisplayIcon, app_.MainProgram + ",-0");
-        reg.writeString(Hive::LocalMachine, key, record::DisplayName, p_.ProductName);
-        reg.writeString(Hive::LocalMachine, key, record::UninstallString, uninstaller_);
-        reg.writeString(Hive::LocalMachine, key, record::InstallLocation, I.substr(0, I.size() - 1));
+        reg.writeString(Hive::LocalMachine, key, record::DisplayIcon, copied_.mainProgram + ",-0");
+        reg.writeString(Hive::LocalMachine, key, record::DisplayName, package_.ProductName);
+        reg.writeString(Hive::LocalMachine, key, record::UninstallString, where_.uninstaller());
+        reg.writeString(Hive::LocalMachine, key, record::InstallLocation, where_.folder());
         reg.writeDword(Hive::LocalMachine, key, record::EstimatedSize,
-                       static_cast<uint32_t>((lists_.InstalledBytes + 1023) / 1024));
+                       static_cast<uint32_t>((copied_.installedBytes + 1023) / 1024));
     }
 
     Installer& app_;
-    SetupLists& lists_;
+    const Destination& where_;
+    Copied& copied_;
+    std::vector<Text>& createdFolders_;
     RecordWriter& record_;
-    const PackageInfo& p_;
-    const Text I;
-    const Text recordFile_;
-    const Text uninstaller_;
+    const PackageInfo& package_;
+    int uninstallKey_ = 0;  // the last key of [uninstall]
     bool uninstallLinkSeen_ = false;
 };
 
 }  // namespace
 
 void RegisterComponent(Installer& app, RecordWriter& writer, const Text& destination, const Text& param,
-                       int i) {
+                       int number) {
     writer.handOver();  // the component's registration may look at the record
-    if (app.setupDll.regocx(app, destination.c_str(), param.c_str()) == 0) return;
+    if (app.setupDll.regocx(app, writer, destination.c_str(), param.c_str()) == 0) return;
     size_t hash = FindFirstCharacter(param, '#');
-    writer.write(record::Ocx, std::to_string(i), hash == Text::npos ? param : param.substr(0, hash));
+    writer.write(record::Ocx, std::to_string(number), hash == Text::npos ? param : param.substr(0, hash));
     // The registration is a change to the system that only the record
     // lets the uninstaller undo: on disk at once, before a later file can
     // fill the disk.
     writer.handOver();
 }
 
-void RegistrationPhase(Installer& app, SetupLists& lists, RecordWriter& writer) {
-    Registration(app, lists, writer).run();
+void RegistrationPhase(Installer& app, const Destination& where, Copied& copied,
+                       std::vector<Text>& createdFolders, RecordWriter& writer) {
+    Registration(app, where, copied, createdFolders, writer).run();
 }
 
 Text GetProgramsFolder(Installer& app) {
-    auto v = app.sys.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);
-    if (!v || v->empty()) return Text();
-    return EndsWithCharacter(*v, '\\') ? *v : *v + "\\";
+    auto programs = app.sys.registry().readString(Hive::CurrentUser, ShellFoldersKey, ProgramsFolderValue);
+    if (!programs || programs->empty()) return Text();
+    return EndsWithCharacter(*programs, '\\') ? *programs : *programs + "\\";
 }
 
 void MakeShortcut(Installer& app, const Text& link, const Text& target) {

@@ -1,7 +1,6 @@
 // The installation routine: the destination folder, then copying and
 // registration.
 #include "engine.h"
-#include "formats/uninstall_record.h"
 
 namespace installer {
 
@@ -23,31 +22,29 @@ void BuildFolderChain(Files& files, const Text& folder, std::vector<Text>& creat
     }
 }
 
-SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view) {
-    app.InstallFolder = folder;
-    RefuseUnsafeNames(app);
+SetupResult RunSetup(Installer& app, const Destination& where, SetupView& view) {
+    RefuseUnsafeNames(app, where);
     view.copyingBegins();
 
-    SetupLists lists;
-    BuildFolderChain(app.sys.files(), app.InstallFolder, lists.CreatedFolders);
-    if (!EndsWithCharacter(app.InstallFolder, '\\')) app.InstallFolder += "\\";
+    std::vector<Text> createdFolders;  // newest (deepest) first
+    BuildFolderChain(app.sys.files(), where.folder(), createdFolders);
     // A new uninstall record is never merged with an old one.
-    Text recordFile = app.InstallFolder + formats::record::FileName;
-    if (app.sys.files().exists(recordFile)) app.sys.files().deleteFile(recordFile);
+    if (app.sys.files().exists(where.recordFile())) app.sys.files().deleteFile(where.recordFile());
 
-    RecordWriter record(app);
-    bool copied = CopyPayload(app, lists, view, record);
-    if (copied) RegistrationPhase(app, lists, record);
+    RecordWriter record(app, where);
+    std::optional<Copied> copied = CopyPayload(app, where, view, record);
+    if (copied) RegistrationPhase(app, where, *copied, createdFolders, record);
     // A stopped installation keeps what the copying wrote ("ocx").
     record.handOver();
-    return copied ? SetupOutcome::Finished : SetupOutcome::Stopped;
+    if (!copied) return {};
+    return {SetupOutcome::Finished, {copied->mainProgram, where.withSeparator()}};
 }
 
-void LaunchMainProgram(Installer& app) {
-    if (app.MainProgram.empty()) return;
-    app.sys.files().setCurrentDirectory(app.InstallFolder);
+void LaunchMainProgram(Installer& app, const InstalledProgram& program) {
+    if (program.path.empty()) return;
+    app.sys.files().setCurrentDirectory(program.folder);
     // The stored path is handed over as the whole command line, unquoted.
-    app.sys.processes().start(app.MainProgram);
+    app.sys.processes().start(program.path);
 }
 
 }  // namespace installer

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "core/installer.h"
+#include "formats/destination.h"
 
 namespace installer {
+
+using formats::Destination;
 
 // What the engine asks of the window that shows the installation.
 class SetupView {
@@ -27,10 +30,22 @@ enum class SetupOutcome {
     Stopped,   // the user quit while copying; the package is closed
 };
 
-// folder: the destination as typed, without blanks around it and without
-// a trailing "\", not empty. Refuses a package whose menu entries or payload
-// names would write where they must not, before anything is written.
-SetupOutcome RunSetup(Installer& app, const Text& folder, SetupView& view);
+// What the Finish button starts: the installed main program, from the
+// installation folder.
+struct InstalledProgram {
+    Text path;    // empty: the package installs no main program
+    Text folder;  // the installation folder, with its "\"
+};
+
+struct SetupResult {
+    SetupOutcome outcome = SetupOutcome::Stopped;
+    InstalledProgram program;  // when finished
+};
+
+// where: the destination as typed, without blanks around it, not empty.
+// Refuses a package whose menu entries or payload names would write where
+// they must not, before anything is written.
+SetupResult RunSetup(Installer& app, const Destination& where, SetupView& view);
 
 // The longest paths below the installation folder that the package makes,
 // in characters (its files, the uninstaller's among them, and its folders);
@@ -43,6 +58,6 @@ PayloadReach LongestPaths(Installer& app);
 
 // The Finish button's start of the installed program, when there is one:
 // from the installation folder, its path as the whole command line.
-void LaunchMainProgram(Installer& app);
+void LaunchMainProgram(Installer& app, const InstalledProgram& program);
 
 }  // namespace installer

@@ -9,21 +9,22 @@ namespace {
 
 constexpr int64_t ChunkBytes = 1 << 20;
 
-std::unique_ptr<platform::File> CreateOrFail(Installer& app, const Text& path) {
+std::unique_ptr<platform::File> CreateOrFail(Installer& app, RecordWriter& record, const Text& path) {
     std::unique_ptr<platform::File> f = app.sys.files().create(path);
-    if (!f) FatalError(app, "创建文件“" + path + "”失败!");
+    if (!f) FatalError(app, "创建文件“" + path + "”失败!", &record);
     return f;
 }
 
-[[noreturn]] void WriteFailed(Installer& app, const Text& path) {
-    FatalError(app, "写出文件“" + path + "”失败!");
+[[noreturn]] void WriteFailed(Installer& app, RecordWriter& record, const Text& path) {
+    FatalError(app, "写出文件“" + path + "”失败!", &record);
 }
 
 }  // namespace
 
-void WriteFileFromPackage(Installer& app, const Text& path, platform::File& package, int64_t n) {
-    if (n > package.size() - package.position()) PackageDamaged(app);
-    std::unique_ptr<platform::File> f = CreateOrFail(app, path);
+void WriteFileFromPackage(Installer& app, RecordWriter& record, const Text& path, platform::File& package,
+                          int64_t n) {
+    if (n > package.size() - package.position()) PackageDamaged(app, &record);
+    std::unique_ptr<platform::File> f = CreateOrFail(app, record, path);
     // One buffer serves every file of a run: a fresh one for each file of
     // a large payload cost the system's work of handing out and zeroing a
     // megabyte every time.
@@ -34,10 +35,10 @@ void WriteFileFromPackage(Installer& app, const Text& path, platform::File& pack
         size_t got = 0;
         while (got < want) {
             size_t r = package.read(buffer.data() + got, want - got);
-            if (r == 0) PackageDamaged(app);
+            if (r == 0) PackageDamaged(app, &record);
             got += r;
         }
-        if (!f->write(buffer.data(), got)) WriteFailed(app, path);
+        if (!f->write(buffer.data(), got)) WriteFailed(app, record, path);
         left -= static_cast<int64_t>(got);
     }
     // No flush to the disk per file: a write the system took is reported

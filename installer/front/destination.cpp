@@ -28,9 +28,7 @@ bool SameOrInside(const Text& folder, const Text& outer) {
 // writes anything.
 bool LeavesRoomForThePackage(Installer& app, const Text& folder) {
     namespace names = formats::names;
-    Text used = folder;
-    if (EndsWithCharacter(used, '\\')) used.pop_back();  // as the installation takes it
-    size_t length = names::CharacterCount(used);
+    size_t length = names::CharacterCount(Destination(folder).folder());
     if (!names::FitsBelow(length, 0, true)) return false;
     PayloadReach reach = LongestPaths(app);
     auto fits = [&](size_t relative, bool isFolder) {

@@ -83,12 +83,14 @@ void Install(Wizard& w) {
         return;
     }
     CopyingPage view(w);
-    if (RunSetup(w.app, folder, view) == SetupOutcome::Stopped) return w.window.destroy();
+    SetupResult setup = RunSetup(w.app, Destination(folder), view);
+    if (setup.outcome == SetupOutcome::Stopped) return w.window.destroy();
+    w.installedProgram = setup.program;
     ShowFinished(w);
 }
 
 void FinishActions(Wizard& w) {
-    if (w.RunAfterCheck.checked()) LaunchMainProgram(w.app);
+    if (w.RunAfterCheck.checked()) LaunchMainProgram(w.app, w.installedProgram);
 }
 
 }  // namespace installer

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/installer.h"
+#include "engine/run_setup.h"
 
 namespace installer {
 
@@ -50,6 +51,9 @@ struct Wizard {
     platform::Button& BackButton;
     platform::Button& NextButton;
     platform::Button& CancelButton;
+
+    // What the Finish button starts, once the installation has finished.
+    InstalledProgram installedProgram;
 };
 
 // Opens the wizard over the background window (modal) or alone.

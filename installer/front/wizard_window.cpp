@@ -151,9 +151,8 @@ std::unique_ptr<Wizard> OpenWizard(Installer& app, Window& background, bool alon
     w.BannerCanvas.setVisible(false);
     w.BrandLabel.setBackColor(ButtonFace);
     SetTexts(w);
-    app.InstallFolder = FolderAsUsed(DefaultInstallFolder(app.package.DefaultFolder, app.package.UnderProgramFiles,
-                                                          app.sys.shell().windowsDirectory()));
-    w.PathEdit.setText(app.InstallFolder);
+    w.PathEdit.setText(FolderAsUsed(DefaultInstallFolder(app.package.DefaultFolder, app.package.UnderProgramFiles,
+                                                         app.sys.shell().windowsDirectory())));
 
     w.NextButton.Clicked = [&w] { NextClicked(w); };
     w.BackButton.Clicked = [&w] { BackClicked(w); };

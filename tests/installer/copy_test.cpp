@@ -73,6 +73,17 @@ TEST_F(Copying, DriveRootInstallsIntoTheRootAndCreatesNothing) {
     EXPECT_EQ(uninstallEntries("C:\\"), expected);
 }
 
+// "乗" is 81 5C in GBK: its second byte is no separator, so the folder
+// still gets its own.
+TEST_F(Copying, AFolderEndingInADoubleByteCharacterWithTheSeparatorByteGetsItsOwnSeparator) {
+    start(simple());
+    install("D:\\Apps\\乗");
+    EXPECT_EQ(machine.readFile("D:\\Apps\\乗\\a.txt"), "AAA");
+    std::vector<std::string> expected = {"D:\\Apps\\乗\\a.txt", "D:\\Apps\\乗\\uninstall.exe",
+                                         "D:\\Apps\\乗\\uninstall.ini", "D:\\Apps\\乗"};
+    EXPECT_EQ(uninstallEntries("D:\\Apps\\乗\\"), expected);
+}
+
 TEST_F(Copying, FilesAndTreeWithProgress) {
     Package p = simple();
     p.files = {{0, "a.txt", "", "A"}, {2, "first.exe", "", "1"}, {0, "empty.txt", "", ""},

@@ -163,22 +163,23 @@ TEST_F(UninstallRecord, FatalErrorWhileRegisteringLeavesWhatWasWritten) {
 }
 
 // Values not yet handed over go into the file before a fatal error's
-// message shows; after the writer has gone, a fatal error writes nothing.
+// message shows, when the writer is handed in; a writer that has gone
+// writes nothing.
 TEST_F(UninstallRecord, FatalErrorHandsOverWhatTheWriterHolds) {
     machine.makeFolders("D:\\Apps\\Demo");
     session->start([](Services& s) -> int {
         installer::Installer app(s);
-        app.InstallFolder = "D:\\Apps\\Demo\\";
+        const formats::Destination where("D:\\Apps\\Demo");
         {
-            installer::RecordWriter gone(app);
+            installer::RecordWriter gone(app, where);
             gone.write("gone", "1", "never handed over");
         }
-        installer::RecordWriter writer(app);
+        installer::RecordWriter writer(app, where);
         writer.write("uninstall", "1", "D:\\Apps\\Demo\\a.txt");
         writer.handOver();
         writer.write("uninstall", "2", "D:\\Apps\\Demo\\b.txt");
         writer.write("Info", "title", "Demo");
-        installer::FatalError(app, "stop");
+        installer::FatalError(app, "stop", &writer);
     });
     ASSERT_NE(box(), nullptr);
     EXPECT_EQ(box()->text, "stop");
