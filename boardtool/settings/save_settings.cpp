@@ -59,8 +59,7 @@ void SaveSettings(BoardTool& tool) {
         // the closed state and says so, as a failed open does. Polling
         // stays stopped.
         if (tool.Link == LinkState::Open) CloseLink(tool);
-        tool.showMessage("端口无法打开，请重新选择端口！", "错误", platform::Icon::Information);
-        return;
+        return ShowPortWontOpen(tool);
     }
     command.awaitReport(CommandPause);
 }
