@@ -1,4 +1,4 @@
-// The board's seven settings and the capacity table.
+// The board's seven settings.
 //
 // The lists on the main window are the only copy of the settings: each is
 // the position selected in its list. This table is the one place that
@@ -11,8 +11,6 @@
 #include "board_protocol.h"
 
 namespace boardtool {
-
-struct BoardTool;
 
 struct BoardSetting {
     const char* list;       // the list on the main window
@@ -30,12 +28,5 @@ inline constexpr std::array<BoardSetting, 7> BoardSettings = {{
     {"CapacityCombo", {11, 2}, "请先选择最大称量，再保存设置！", 3},
     {"DivisionCombo", {13, 2}, "请先选择显示分度值，再保存设置！", 3},
 }};
-
-// Texts of the capacity list, one row per decimal-places position.
-extern const char* const CapacityTable[5][8];
-
-// Replaces the capacity texts by the row of the selected decimal places;
-// values and the selected capacity stay. Nothing changes without a selection.
-void RelabelCapacities(BoardTool& tool);
 
 }  // namespace boardtool

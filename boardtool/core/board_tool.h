@@ -136,6 +136,11 @@ struct BoardTool {
                      platform::Icon icon = platform::Icon::None);
 };
 
+// Sends a command to the board one character at a time, then CR and LF,
+// each piece its own write. A closed port sends nothing. Board commands go
+// out through BoardCommand (board_command.h), polls through Poll.
+void SendCommand(BoardTool& tool, const Text& command);
+
 // The state of the running program from the moment its window is built
 // and its handlers connected until the program ends, else nullptr. Only
 // tests look at it.

@@ -7,6 +7,7 @@
 
 #include "core/board_protocol.h"
 #include "core/board_settings.h"
+#include "core/capacity_list.h"
 #include "core/edition.h"
 #include "core/numbers.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/board_settings.h"
+#include "core/capacity_list.h"
 #include "core/edition.h"
 #include "core/numbers.h"
 #include "core/polling.h"
