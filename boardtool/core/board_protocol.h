@@ -18,6 +18,9 @@ using platform::Text;
 inline constexpr int FrameLength = 17;
 using FrameBytes = std::array<int32_t, FrameLength>;
 
+// The two customer editions; a version reply names one by its mark.
+enum class Edition { Rovan, Selmar };
+
 // Offsets inside a frame.
 namespace frame {
 inline constexpr int Type = 0;            // "R": settings; "+" or "-": sign-led

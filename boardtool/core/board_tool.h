@@ -14,12 +14,8 @@ namespace boardtool {
 
 using platform::Text;
 
-// The two customer editions.
-inline constexpr const char* RovanEdition = "ROXU";
-inline constexpr const char* SelmarEdition = "QJV";
-
 // Build constants.
-inline constexpr const char* BuildEditionCode = RovanEdition;
+inline constexpr Edition BuildEditionCode = Edition::Rovan;
 inline constexpr const char* BuildToolVersion = "18.10.24";
 inline constexpr const char* BuildUpgradeFolder = "C:\\Program Files\\soft_temp_QX";
 
@@ -102,7 +98,9 @@ struct BoardTool {
     std::array<platform::ComboBox*, 7> SettingLists;
 
     // Program-wide state.
-    Text EditionCode;
+    // The edition the tool shows; its code names the firmware file
+    // (EditionCodeText, edition.h).
+    Edition EditionCode = BuildEditionCode;
     Text ToolVersion = BuildToolVersion;
     Text UpgradeFolder = BuildUpgradeFolder;
     std::array<Text, 27> LetterTable;  // 1-based: [1] = "A" ... [26] = "Z"

@@ -40,13 +40,13 @@ void SettingsReply(BoardTool& tool) {
     StatusStep(tool);
 }
 
-void VersionReply(BoardTool& tool, const Text& weightText, bool selmar) {
+void VersionReply(BoardTool& tool, const Text& weightText, Edition edition) {
     // A version letter outside "A" to "Z" has no letter: the prefix is empty.
     int letter = VersionLetterCode(tool.FrameWindow);
     tool.FirmwarePrefix = letter >= 1 && letter <= 26 ? tool.LetterTable[letter] : Text();
     tool.VersionButton.setText("固件版本：" + tool.FirmwarePrefix + Characters(weightText, 2, 1) + "." +
                                Characters(weightText, 3, 2) + "." + LastCharacters(weightText, 2));
-    SwitchEdition(tool, selmar);
+    SwitchEdition(tool, edition);
 }
 
 void ShowDifference(BoardTool& tool) {
@@ -100,8 +100,8 @@ void SignLedFrame(BoardTool& tool) {
         weightText = DecimalText(value - static_cast<double>(tool.InternalCodeOffset));
     }
     switch (tool.FrameWindow[frame::VersionMark]) {
-        case 'V': return VersionReply(tool, weightText, false);
-        case 'Y': return VersionReply(tool, weightText, true);
+        case 'V': return VersionReply(tool, weightText, Edition::Rovan);
+        case 'Y': return VersionReply(tool, weightText, Edition::Selmar);
         default: return WeightReply(tool, weightText);
     }
 }
