@@ -95,7 +95,7 @@ struct BoardTool {
 
     // The seven settings lists in the order of the board's settings table
     // (board_settings.h).
-    std::array<platform::ComboBox*, 7> SettingLists;
+    std::array<platform::ComboBox*, SettingCount> SettingLists;
 
     // Program-wide state.
     // The edition the tool shows; its code names the firmware file

@@ -26,8 +26,8 @@ bool ReopenPort(BoardTool& tool) {
 }
 
 // The positions selected now, in the order of the settings table.
-std::array<int, 7> SelectedPositions(const BoardTool& tool) {
-    std::array<int, 7> positions{};
+SettingPositions SelectedPositions(const BoardTool& tool) {
+    SettingPositions positions{};
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = tool.SettingLists[i]->selected();
     return positions;
 }
