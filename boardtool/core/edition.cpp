@@ -20,7 +20,7 @@ constexpr int MostProtocolsCleared = 20;
 // What each edition shows after a version reply, in the order of Edition.
 struct EditionLook {
     const char* code;
-    const char* caption;  // followed by "[" version "]"
+    const char* caption;  // followed by the tool's version and "]"
     ProtocolList protocols;
 };
 constexpr EditionLook Looks[] = {
