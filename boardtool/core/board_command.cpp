@@ -4,12 +4,6 @@
 
 namespace boardtool {
 
-void SendCommand(BoardTool& tool, const Text& command) {
-    for (char c : command) tool.BoardPort->send(Text(1, c));
-    tool.BoardPort->send("\r");
-    tool.BoardPort->send("\n");
-}
-
 BoardCommand::BoardCommand(BoardTool& tool) : tool_(tool) { tool_.PollTimer.setPeriod(0); }
 
 void BoardCommand::pause(int milliseconds) { tool_.ui.sleep(milliseconds); }

@@ -7,18 +7,11 @@
 
 namespace boardtool {
 
-// Polling period while the link is open.
-inline constexpr int PollPeriod = 200;
-
 // The blocking pauses of the commands, in milliseconds.
 inline constexpr int CommandPause = 10;          // before and after most commands
 inline constexpr int AnswerPause = 200;          // after a command whose answer comes before the next poll
 inline constexpr int CalibrationPause = 100;     // around a calibration
 inline constexpr int SaveCopyPause = 50;         // before the save command and each of its two copies
-
-// Sends a command one character at a time, then CR and LF, each piece its
-// own write. A closed port sends nothing.
-void SendCommand(BoardTool& tool, const Text& command);
 
 class BoardCommand {
 public:

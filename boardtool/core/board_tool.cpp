@@ -67,6 +67,12 @@ void BoardTool::showMessage(const Text& text, const Text& caption, Icon icon) {
     ui.messageBox(&MainWindow, text, caption, icon, Buttons::Ok);
 }
 
+void SendCommand(BoardTool& tool, const Text& command) {
+    for (char c : command) tool.BoardPort->send(Text(1, c));
+    tool.BoardPort->send("\r");
+    tool.BoardPort->send("\n");
+}
+
 BoardTool* RunningTool = nullptr;
 
 }  // namespace boardtool

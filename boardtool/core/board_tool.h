@@ -14,12 +14,8 @@ namespace boardtool {
 
 using platform::Text;
 
-// The two customer editions.
-inline constexpr const char* RovanEdition = "ROXU";
-inline constexpr const char* SelmarEdition = "QJV";
-
 // Build constants.
-inline constexpr const char* BuildEditionCode = RovanEdition;
+inline constexpr Edition BuildEditionCode = Edition::Rovan;
 inline constexpr const char* BuildToolVersion = "18.10.24";
 inline constexpr const char* BuildUpgradeFolder = "C:\\Program Files\\soft_temp_QX";
 
@@ -99,10 +95,12 @@ struct BoardTool {
 
     // The seven settings lists in the order of the board's settings table
     // (board_settings.h).
-    std::array<platform::ComboBox*, 7> SettingLists;
+    std::array<platform::ComboBox*, SettingCount> SettingLists;
 
     // Program-wide state.
-    Text EditionCode;
+    // The edition the tool shows; its code names the firmware file
+    // (EditionCodeText, edition.h).
+    Edition EditionCode = BuildEditionCode;
     Text ToolVersion = BuildToolVersion;
     Text UpgradeFolder = BuildUpgradeFolder;
     std::array<Text, 27> LetterTable;  // 1-based: [1] = "A" ... [26] = "Z"
@@ -135,6 +133,11 @@ struct BoardTool {
     void showMessage(const Text& text, const Text& caption = "信息：",
                      platform::Icon icon = platform::Icon::None);
 };
+
+// Sends a command to the board one character at a time, then CR and LF,
+// each piece its own write. A closed port sends nothing. Board commands go
+// out through BoardCommand (board_command.h), polls through Poll.
+void SendCommand(BoardTool& tool, const Text& command);
 
 // The state of the running program from the moment its window is built
 // and its handlers connected until the program ends, else nullptr. Only

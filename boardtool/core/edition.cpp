@@ -16,7 +16,21 @@ const std::vector<const char*> SelmarProtocols = {
 };
 constexpr int SelmarEntriesAtStart = 7;
 constexpr int MostProtocolsCleared = 20;
+
+// What each edition shows after a version reply, in the order of Edition.
+struct EditionLook {
+    const char* code;
+    const char* caption;  // followed by the tool's version and "]"
+    ProtocolList protocols;
+};
+constexpr EditionLook Looks[] = {
+    {"ROXU", "Rovan电脑一体秤测试工具_[", ProtocolList::Rovan},
+    {"QJV", "Selmar电脑一体秤测试工具_[", ProtocolList::Selmar},
+};
+const EditionLook& LookOf(Edition edition) { return Looks[static_cast<int>(edition)]; }
 }  // namespace
+
+const char* EditionCodeText(Edition edition) { return LookOf(edition).code; }
 
 void FillProtocolList(BoardTool& tool, ProtocolList list) {
     for (int pos = MostProtocolsCleared - 1; pos >= 0; --pos) tool.ProtocolCombo.deleteItem(pos);
@@ -27,16 +41,11 @@ void FillProtocolList(BoardTool& tool, ProtocolList list) {
 
 void ShowStartCaption(BoardTool& tool) { tool.MainWindow.setCaption("Pesavo_[" + tool.ToolVersion + "]"); }
 
-void SwitchEdition(BoardTool& tool, bool selmar) {
-    if (selmar) {
-        tool.MainWindow.setCaption("Selmar电脑一体秤测试工具_[" + tool.ToolVersion + "]");
-        tool.EditionCode = SelmarEdition;
-        FillProtocolList(tool, ProtocolList::Selmar);
-    } else {
-        tool.MainWindow.setCaption("Rovan电脑一体秤测试工具_[" + tool.ToolVersion + "]");
-        tool.EditionCode = RovanEdition;
-        FillProtocolList(tool, ProtocolList::Rovan);
-    }
+void SwitchEdition(BoardTool& tool, Edition edition) {
+    const EditionLook& look = LookOf(edition);
+    tool.MainWindow.setCaption(look.caption + tool.ToolVersion + "]");
+    tool.EditionCode = edition;
+    FillProtocolList(tool, look.protocols);
 }
 
 }  // namespace boardtool

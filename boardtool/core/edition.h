@@ -1,4 +1,6 @@
-// Customer editions: the protocol list each offers and its window caption.
+// Customer editions: the protocol list each offers, its window caption and
+// its code. Edition itself is a fact of the wire (board_protocol.h): a
+// version reply names it.
 #pragma once
 
 #include "board_tool.h"
@@ -7,6 +9,9 @@ namespace boardtool {
 
 // The Selmar list is shorter at start-up than after a version reply.
 enum class ProtocolList { Rovan, SelmarAtStart, Selmar };
+
+// The edition's code in the firmware file's name: "ROXU" or "QJV".
+const char* EditionCodeText(Edition edition);
 
 // Clears up to 20 entries of ProtocolCombo, then adds the edition's entries,
 // each with its position as item value.
@@ -17,6 +22,6 @@ void ShowStartCaption(BoardTool& tool);
 
 // A version reply switches the tool to the edition it names: its caption,
 // its code and its whole protocol list.
-void SwitchEdition(BoardTool& tool, bool selmar);
+void SwitchEdition(BoardTool& tool, Edition edition);
 
 }  // namespace boardtool

@@ -31,13 +31,29 @@ void ShowLink(BoardTool& tool, LinkState state) {
 
 void StopReconnecting(BoardTool& tool) { tool.ReconnectTimer.setPeriod(0); }
 
+namespace {
+// Bytes already on their way are still processed, then the port closes.
+void SettleAndClosePort(BoardTool& tool) {
+    tool.ui.pumpFor(CloseSettlePause);
+    tool.BoardPort->close();
+}
+}  // namespace
+
 void CloseLink(BoardTool& tool) {
     StopReconnecting(tool);
     tool.StatusLabel.setText(LinkSwitchStatus);
     ShowLink(tool, LinkState::Closed);
-    tool.ui.pumpFor(CloseSettlePause);
-    tool.BoardPort->close();
+    SettleAndClosePort(tool);
     tool.PollTimer.setPeriod(0);
+}
+
+void CloseLinkAtExit(BoardTool& tool) {
+    StopReconnecting(tool);  // a lost line is not taken up again while closing
+    SettleAndClosePort(tool);
+}
+
+void ShowPortWontOpen(BoardTool& tool) {
+    tool.showMessage("端口无法打开，请重新选择端口！", "错误", platform::Icon::Information);
 }
 
 }  // namespace boardtool

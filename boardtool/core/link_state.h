@@ -1,5 +1,6 @@
 // The link as the window shows it: closed or open. The one place that
-// switches the controls between the two, and that closes the link.
+// switches the controls between the two, that closes the link, and that
+// tells the operator a port would not open.
 #pragma once
 
 #include "board_tool.h"
@@ -32,5 +33,12 @@ void StopReconnecting(BoardTool& tool);
 // to the closed state, then, after a pause that still handles events, the
 // port closes and polling stops.
 void CloseLink(BoardTool& tool);
+
+// The main window is about to close: a lost line is tried no more and, after
+// the same pause, the port closes; the window is left as it is.
+void CloseLinkAtExit(BoardTool& tool);
+
+// The error box of an open that failed: "端口无法打开，请重新选择端口！".
+void ShowPortWontOpen(BoardTool& tool);
 
 }  // namespace boardtool

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "board_command.h"
-
 namespace boardtool {
 
 namespace {

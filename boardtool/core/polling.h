@@ -5,6 +5,9 @@
 
 namespace boardtool {
 
+// Polling period while the link is open.
+inline constexpr int PollPeriod = 200;
+
 // Sends the poll command and updates the sent and error counts and the
 // elapsed time. Also run directly by the board commands after sending.
 // While the line is lost it stops PollTimer and does nothing else.

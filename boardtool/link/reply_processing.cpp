@@ -7,6 +7,7 @@
 
 #include "core/board_protocol.h"
 #include "core/board_settings.h"
+#include "core/capacity_list.h"
 #include "core/edition.h"
 #include "core/numbers.h"
 
@@ -31,21 +32,19 @@ Text LastCharacters(const Text& t, size_t count) {
 // The status animation wraps every this many frames.
 constexpr int StatusWrap = 40;
 
-void SettingsReply(BoardTool& tool) {
-    for (size_t i = 0; i < BoardSettings.size(); ++i)
-        tool.SettingLists[i]->select(SettingsPosition(tool.FrameWindow, BoardSettings[i].reply));
+void SettingsReply(BoardTool& tool, const Frame& reply) {
+    for (size_t i = 0; i < BoardSettings.size(); ++i) tool.SettingLists[i]->select(reply.settings[i]);
     RelabelCapacities(tool);
     tool.SettingsReceived = 1;
     StatusStep(tool);
 }
 
-void VersionReply(BoardTool& tool, const Text& weightText, bool selmar) {
+void VersionReply(BoardTool& tool, const Frame& reply, const Text& weightText) {
     // A version letter outside "A" to "Z" has no letter: the prefix is empty.
-    int letter = VersionLetterCode(tool.FrameWindow);
-    tool.FirmwarePrefix = letter >= 1 && letter <= 26 ? tool.LetterTable[letter] : Text();
+    tool.FirmwarePrefix = reply.versionLetter != 0 ? tool.LetterTable[reply.versionLetter] : Text();
     tool.VersionButton.setText("固件版本：" + tool.FirmwarePrefix + Characters(weightText, 2, 1) + "." +
                                Characters(weightText, 3, 2) + "." + LastCharacters(weightText, 2));
-    SwitchEdition(tool, selmar);
+    SwitchEdition(tool, reply.edition);
 }
 
 void ShowDifference(BoardTool& tool) {
@@ -54,17 +53,11 @@ void ShowDifference(BoardTool& tool) {
     tool.DiffLabel.setText("差  值：" + DecimalText(RoundHalfAway(diff, places)));
 }
 
-platform::Color FlagColour(int32_t flag) { return flag == '0' ? Grey : Black; }
+platform::Color FlagColour(bool on) { return on ? Black : Grey; }
 
-void WeightReply(BoardTool& tool, const Text& weightText) {
-    const FrameBytes& f = tool.FrameWindow;
+void WeightReply(BoardTool& tool, const Frame& reply, const Text& weightText) {
     if (tool.WeightDisplay.text() != weightText) tool.WeightDisplay.setText(weightText);
-
-    Text unit;
-    int first = f[frame::Unit], second = f[frame::UnitSecond];
-    if (first == 'k' || first == 'l' || first == 'g') unit += static_cast<char>(first);
-    if (second == 'g' || second == 'b' || second == ' ') unit += static_cast<char>(second);
-    tool.UnitLabel.setText(unit);
+    tool.UnitLabel.setText(reply.unit);
 
     double v = NumericValue(weightText);
     if (static_cast<double>(tool.MinWeight) - v > NumberTolerance) {
@@ -79,16 +72,18 @@ void WeightReply(BoardTool& tool, const Text& weightText) {
     }
 
     tool.GoodCount += 1;
-    tool.ReceivedLines += weightText + unit + " " + "\r\n";
+    tool.ReceivedLines += weightText + reply.unit + " " + "\r\n";
     tool.GoodLabel.setText("正常：" + std::to_string(tool.GoodCount) + "次");
-    tool.ZeroLabel.setTextColor(FlagColour(f[frame::ZeroFlag]));
-    tool.NetLabel.setTextColor(FlagColour(f[frame::NetFlag]));
-    tool.StableLabel.setTextColor(FlagColour(f[frame::StableFlag]));
+    tool.ZeroLabel.setTextColor(FlagColour(reply.zero));
+    tool.NetLabel.setTextColor(FlagColour(reply.net));
+    tool.StableLabel.setTextColor(FlagColour(reply.stable));
     StatusStep(tool);
 }
 
-void SignLedFrame(BoardTool& tool) {
-    Text weightText = DecodeWeightText(tool.FrameWindow);
+// Weight and version replies: in internal-code mode the weight text is the
+// raw code less the offset, for both.
+void SignLedFrame(BoardTool& tool, const Frame& reply) {
+    Text weightText = reply.weightText;
     if (tool.InternalCodeCheck.checked()) {
         double value = NumericValue(weightText);
         double code = std::trunc(value);
@@ -98,11 +93,8 @@ void SignLedFrame(BoardTool& tool) {
         tool.LastInternalCode = static_cast<int64_t>(code);
         weightText = DecimalText(value - static_cast<double>(tool.InternalCodeOffset));
     }
-    switch (tool.FrameWindow[frame::VersionMark]) {
-        case 'V': return VersionReply(tool, weightText, false);
-        case 'Y': return VersionReply(tool, weightText, true);
-        default: return WeightReply(tool, weightText);
-    }
+    if (reply.kind == FrameKind::Version) return VersionReply(tool, reply, weightText);
+    WeightReply(tool, reply, weightText);
 }
 
 }  // namespace
@@ -116,19 +108,17 @@ void StatusStep(BoardTool& tool) {
 }
 
 void ProcessFrame(BoardTool& tool) {
-    switch (ClassifyFrame(tool.FrameWindow)) {
-        case FrameKind::Settings: return SettingsReply(tool);
+    Frame reply = DecodeFrame(tool.FrameWindow);
+    switch (reply.kind) {
+        case FrameKind::Settings: return SettingsReply(tool, reply);
         case FrameKind::Version:
-        case FrameKind::Weight: return SignLedFrame(tool);
+        case FrameKind::Weight: return SignLedFrame(tool, reply);
         case FrameKind::Other: return StatusStep(tool);
     }
 }
 
 void ByteArrived(BoardTool& tool, int byte) {
-    auto& w = tool.FrameWindow;
-    std::copy(w.begin() + 1, w.end(), w.begin());
-    w[FrameLength - 1] = byte;  // the newest byte
-    if (FrameComplete(w)) ProcessFrame(tool);
+    if (ShiftIntoFrame(tool.FrameWindow, byte)) ProcessFrame(tool);
 }
 
 void BatchArrived(BoardTool& tool) {

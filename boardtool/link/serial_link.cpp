@@ -48,7 +48,7 @@ void OpenButtonClicked(BoardTool& tool) {
     } else {
         ShowLink(tool, LinkState::Closed);
         tool.PortOpened = 0;
-        tool.showMessage("端口无法打开，请重新选择端口！", "错误", platform::Icon::Information);
+        ShowPortWontOpen(tool);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/board_settings.h"
+#include "core/capacity_list.h"
 #include "core/edition.h"
 #include "core/numbers.h"
 #include "core/polling.h"
@@ -14,10 +14,7 @@ void StartUp(BoardTool& tool) {
     for (int i = 1; i <= 26; ++i) tool.LetterTable[i] = Text(1, static_cast<char>('A' + i - 1));
     RestartWeightRange(tool);
     tool.EditionCode = BuildEditionCode;
-    if (tool.EditionCode == RovanEdition)
-        FillProtocolList(tool, ProtocolList::Rovan);
-    else if (tool.EditionCode == SelmarEdition)
-        FillProtocolList(tool, ProtocolList::SelmarAtStart);
+    FillProtocolList(tool, tool.EditionCode == Edition::Rovan ? ProtocolList::Rovan : ProtocolList::SelmarAtStart);
 
     RestoreRunState(tool);
     RelabelCapacities(tool);

@@ -10,8 +10,8 @@ namespace boardtool {
 
 namespace {
 
-const Text ZeroWeightDigits = "0000000";
-constexpr int WeightDigitCount = 7;
+// The zero point goes out as the weight 0.
+const Text EmptyPlatformWeight = "0";
 
 // A decimal number as it was typed: sign, digits before and after the point.
 struct TypedNumber {
@@ -59,22 +59,13 @@ Text NormalWeight(const Text& text, int d) {
     return w;
 }
 
-// The weight without its point, zero-padded on the left to seven digits.
-Text WeightDigits(const Text& weight) {
-    Text digits;
-    for (char c : weight)
-        if (c != '.') digits += c;
-    if (digits.size() < WeightDigitCount) digits.insert(0, WeightDigitCount - digits.size(), '0');
-    return digits;
-}
-
 // Polling stops, the command goes out after a pause, and the warning stays
 // until the board reports again.
-void SendCalibration(BoardTool& tool, const Text& weightDigits, std::initializer_list<int> pausesBefore) {
+void SendCalibration(BoardTool& tool, const Text& weight, std::initializer_list<int> pausesBefore) {
     tool.StatusLabel.setText(" ");
     BoardCommand command(tool);
     for (int ms : pausesBefore) command.pause(ms);
-    command.send(CalibrationCommand(weightDigits));
+    command.send(CalibrationCommand(weight));
     command.awaitReport(CalibrationPause);
 }
 
@@ -84,7 +75,7 @@ void CalibrateZero(BoardTool& tool) {
     tool.showMessage(
         "请清除秤台上无关物品，保持秤处于水平状态，保证当前场所无风吹、振动等外界因素干扰，"
         "确定后请点【确定】按钮。");
-    SendCalibration(tool, ZeroWeightDigits, {CalibrationPause, CalibrationPause});
+    SendCalibration(tool, EmptyPlatformWeight, {CalibrationPause, CalibrationPause});
 }
 
 void CalibrateHigh(BoardTool& tool) {
@@ -109,7 +100,7 @@ void CalibrateHigh(BoardTool& tool) {
     tool.showMessage("请加载重量为[" + weight +
                      "kg]的码砝或物品至秤台中央，保持秤处于水平状态，保证当前场所无风吹、振动等外界因素干扰，"
                      "确定后请点【确定】按钮。");
-    SendCalibration(tool, WeightDigits(weight), {CommandPause});
+    SendCalibration(tool, weight, {CommandPause});
 }
 
 }  // namespace boardtool

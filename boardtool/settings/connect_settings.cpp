@@ -1,7 +1,7 @@
 // Handlers of the settings subsystem on the main window.
 #include "calibration.h"
 #include "core/board_command.h"
-#include "core/board_settings.h"
+#include "core/capacity_list.h"
 #include "firmware.h"
 #include "save_settings.h"
 #include "settings.h"

@@ -1,5 +1,6 @@
 #include "firmware.h"
 
+#include "core/edition.h"
 #include "core/link_state.h"
 #include "permission.h"
 
@@ -21,7 +22,8 @@ void StartFirmwareUpgrade(BoardTool& tool) {
     }
 
     if (tool.FirmwarePrefix.empty()) tool.FirmwarePrefix = "C";
-    Text source = tool.files.runDirectory() + "\\" + tool.FirmwarePrefix + "_" + tool.EditionCode + ".st";
+    Text source =
+        tool.files.runDirectory() + "\\" + tool.FirmwarePrefix + "_" + EditionCodeText(tool.EditionCode) + ".st";
     if (!tool.files.exists(source)) return tool.showMessage(CannotStartUpgrade);
 
     tool.files.createFolder(tool.UpgradeFolder);  // one level; an existing folder is fine

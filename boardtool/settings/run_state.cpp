@@ -88,9 +88,7 @@ std::string RunStateText(const BoardTool& tool) {
 }
 
 void SaveRunState(BoardTool& tool) {
-    StopReconnecting(tool);  // a lost line is not taken up again while closing
-    tool.ui.pumpFor(CloseSettlePause);
-    tool.BoardPort->close();
+    CloseLinkAtExit(tool);
 
     // A new file swapped in whole: a failed write never leaves a torn or
     // empty port.ini behind.

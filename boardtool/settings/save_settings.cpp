@@ -26,8 +26,8 @@ bool ReopenPort(BoardTool& tool) {
 }
 
 // The positions selected now, in the order of the settings table.
-std::array<int, 7> SelectedPositions(const BoardTool& tool) {
-    std::array<int, 7> positions{};
+SettingPositions SelectedPositions(const BoardTool& tool) {
+    SettingPositions positions{};
     for (size_t i = 0; i < positions.size(); ++i) positions[i] = tool.SettingLists[i]->selected();
     return positions;
 }
@@ -59,8 +59,7 @@ void SaveSettings(BoardTool& tool) {
         // the closed state and says so, as a failed open does. Polling
         // stays stopped.
         if (tool.Link == LinkState::Open) CloseLink(tool);
-        tool.showMessage("端口无法打开，请重新选择端口！", "错误", platform::Icon::Information);
-        return;
+        return ShowPortWontOpen(tool);
     }
     command.awaitReport(CommandPause);
 }

@@ -1,9 +1,9 @@
-// Commands on the wire and the cutting of received frames.
+// Commands on the wire and the cutting and decoding of received frames.
 #include "core/board_command.h"
 #include "link_fixture.h"
 
-using boardtool::ClassifyFrame;
-using boardtool::DecodeWeightText;
+using boardtool::DecodeFrame;
+using boardtool::Edition;
 using boardtool::FrameKind;
 
 namespace {
@@ -23,6 +23,17 @@ TEST(BoardProtocol, SaveAndCalibrationCommands) {
     EXPECT_EQ(boardtool::CalibrationCommand("0015000"), "CAL0015000");
 }
 
+// The weight as the tool shows it, point and all, goes out as seven digits.
+TEST(BoardProtocol, CalibrationCommandOfAWeight) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"15.000", "CAL0015000"},  {"0", "CAL0000000"},       {"0.000", "CAL0000000"},
+        {"15", "CAL0000015"},      {"2999.99", "CAL0299999"}, {"3000", "CAL0003000"},
+        {"300000", "CAL0300000"},  {"30.0000", "CAL0300000"}, {"0.3000", "CAL0003000"},
+        {"9999999", "CAL9999999"}, {"999.9999", "CAL9999999"},
+    };
+    for (const auto& [weight, command] : cases) EXPECT_EQ(boardtool::CalibrationCommand(weight), command) << weight;
+}
+
 TEST(BoardProtocol, FrameKinds) {
     const std::pair<std::string, FrameKind> cases[] = {
         {"R\x01\x03", FrameKind::Settings},  {"+0123456VA", FrameKind::Version},
@@ -31,7 +42,7 @@ TEST(BoardProtocol, FrameKinds) {
         {"#0001.50kg", FrameKind::Other},    {"r1", FrameKind::Other},
         {std::string(15, '\0'), FrameKind::Other},
     };
-    for (const auto& [bytes, kind] : cases) EXPECT_EQ(ClassifyFrame(Frame(bytes)), kind) << bytes;
+    for (const auto& [bytes, kind] : cases) EXPECT_EQ(DecodeFrame(Frame(bytes)).kind, kind) << bytes;
 }
 
 TEST(BoardProtocol, WeightFieldDecoding) {
@@ -40,7 +51,90 @@ TEST(BoardProtocol, WeightFieldDecoding) {
         {"-0000007", "-7"},     {"+1000000", "1000000"}, {"+0100.05", "100.05"}, {"+000000.", "0."},
         {"+0000.00", "0.00"},   {"+00 1.50", "-161.50"},
     };
-    for (const auto& [field, text] : cases) EXPECT_EQ(DecodeWeightText(Frame(field)), text) << field;
+    for (const auto& [field, text] : cases) EXPECT_EQ(DecodeFrame(Frame(field)).weightText, text) << field;
+}
+
+struct WeightFields {
+    std::string frame;
+    const char* unit;
+    bool zero, net, stable;
+};
+
+// Unit and flags of a weight reply; bytes the layout does not know add no
+// unit character and count as a flag that is on.
+TEST(BoardProtocol, WeightReplyFields) {
+    const WeightFields cases[] = {
+        {"+0001.50kg  110", "kg", true, true, false}, {"-000.000lb  000", "lb", false, false, false},
+        {"+0000000g   101", "g ", true, false, true}, {"+0012345xy  9A0", "", true, true, false},
+        {"+0001.50k?  001", "k", false, false, true}, {"+0001.50?b  \xff/ ", "b", true, true, true},
+        {"+0001.50Kg  000", "g", false, false, false},
+    };
+    for (const WeightFields& c : cases) {
+        boardtool::Frame f = DecodeFrame(Frame(c.frame));
+        ASSERT_EQ(f.kind, FrameKind::Weight) << c.frame;
+        EXPECT_EQ(f.unit, c.unit) << c.frame;
+        EXPECT_EQ(f.zero, c.zero) << c.frame;
+        EXPECT_EQ(f.net, c.net) << c.frame;
+        EXPECT_EQ(f.stable, c.stable) << c.frame;
+    }
+}
+
+struct VersionFields {
+    std::string frame;
+    Edition edition;
+    int letter;
+    const char* text;
+};
+
+TEST(BoardProtocol, VersionReplyFields) {
+    const VersionFields cases[] = {
+        {"+0123456VA", Edition::Rovan, 1, "123456"},  {"-0100203YZ", Edition::Selmar, 26, "-100203"},
+        {"+0000012VB", Edition::Rovan, 2, "12"},      {"+0123456Y@", Edition::Selmar, 0, "123456"},
+        {"+0123456V[", Edition::Rovan, 0, "123456"},  {"+0123456Va", Edition::Rovan, 0, "123456"},
+        {"+0123456V?", Edition::Rovan, 0, "123456"},
+    };
+    for (const VersionFields& c : cases) {
+        boardtool::Frame f = DecodeFrame(Frame(c.frame));
+        ASSERT_EQ(f.kind, FrameKind::Version) << c.frame;
+        EXPECT_EQ(f.edition, c.edition) << c.frame;
+        EXPECT_EQ(f.versionLetter, c.letter) << c.frame;
+        EXPECT_EQ(f.weightText, c.text) << c.frame;
+        EXPECT_EQ(f.unit, "") << c.frame;
+    }
+}
+
+// Raw byte values, the rate in one byte and the others as tens and units;
+// values the lists do not have come through as they are.
+TEST(BoardProtocol, SettingsReplyPositions) {
+    const std::pair<std::vector<int>, boardtool::SettingPositions> cases[] = {
+        {{'R', '?', 3, 0, 2, 0, 0, 0, 2, 0, 3, 0, 3, 0, 3}, {3, 2, 0, 2, 3, 3, 3}},
+        {{'R', 0, 1, 0, 3, 0, 8, 0, 4, 0, 4, 0, 7, 0, 8}, {1, 3, 8, 4, 4, 7, 8}},
+        {{'R', 0, 9, 1, 2, 9, 9, 0, 0, 2, 0, 0, 10, 1, 0}, {9, 12, 99, 0, 20, 10, 10}},
+        {{'R', 0, 255, 255, 255, '0', '1', 0, 0, 0, 0, 0, 0, 0, 0}, {255, 2805, 529, 0, 0, 0, 0}},
+    };
+    for (const auto& [bytes, positions] : cases) {
+        std::array<int32_t, 17> window{};
+        for (size_t i = 0; i < bytes.size(); ++i) window[i] = bytes[i];
+        window[15] = '\r';
+        window[16] = '\n';
+        boardtool::Frame f = DecodeFrame(window);
+        ASSERT_EQ(f.kind, FrameKind::Settings) << bytes[2];
+        EXPECT_EQ(f.settings, positions) << bytes[2];
+    }
+}
+
+// The window holds a frame only when its newest two bytes are CR LF; a
+// short reply ends a frame too, led by whatever older byte stands first.
+TEST(BoardProtocol, FramesEndAtCrLf) {
+    boardtool::FrameBytes window{};
+    std::string stream = "xx+0001.50kg  110\r\n\n\r+1\r\n";
+    std::vector<size_t> frameEnds;
+    for (size_t i = 0; i < stream.size(); ++i)
+        if (boardtool::ShiftIntoFrame(window, static_cast<unsigned char>(stream[i]))) frameEnds.push_back(i);
+    EXPECT_EQ(frameEnds, (std::vector<size_t>{18, 24}));
+    // The last frame: the short reply "+1" behind the end of the one before.
+    EXPECT_EQ(window, Frame("50kg  110\r\n\n\r+1"));
+    EXPECT_EQ(DecodeFrame(window).kind, FrameKind::Other);
 }
 
 TEST_F(LinkTest, CommandsGoOutInPiecesAndNotAtAllWhenClosed) {

@@ -160,7 +160,7 @@ TEST_F(UpgradeTest, SourceNameFollowsTheEditionAndPrefix) {
     placeSource("B_QJV.st", "MZ selmar");
     startOpen();
     session->onProgramThread([&] {
-        tool->EditionCode = "QJV";
+        tool->EditionCode = boardtool::Edition::Selmar;
         tool->FirmwarePrefix = "B";
     });
     upgradeWith("9517wxyz");

@@ -1,4 +1,5 @@
 // Frames from the board and what the main window shows for them.
+#include "core/edition.h"
 #include "link_fixture.h"
 
 using platform::Black;
@@ -164,7 +165,7 @@ TEST_F(LinkTest, VersionRepliesSetVersionEditionAndProtocols) {
         inject(c.frame);
         EXPECT_EQ(text("VersionButton"), c.button) << c.frame;
         EXPECT_EQ(session->mustWindow("MainWindow").caption(), c.caption) << c.frame;
-        EXPECT_EQ(tool().EditionCode, c.edition) << c.frame;
+        EXPECT_STREQ(boardtool::EditionCodeText(tool().EditionCode), c.edition) << c.frame;
         EXPECT_EQ(tool().FirmwarePrefix, c.prefix) << c.frame;
         EXPECT_EQ(combo("ProtocolCombo").count(), c.protocols) << c.frame;
         EXPECT_EQ(combo("ProtocolCombo").selected(), -1) << c.frame;

@@ -1,6 +1,4 @@
-#include "board_settings.h"
-
-#include "board_tool.h"
+#include "capacity_list.h"
 
 namespace boardtool {
 

@@ -1,0 +1,2 @@
+// ... and the board command polling: a loop inside the floor.
+#include "polling.h"

@@ -1,0 +1,3 @@
+// Polling includes the board command ...
+#include "polling.h"
+#include "board_command.h"
