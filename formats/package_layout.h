@@ -83,6 +83,8 @@ inline constexpr FieldEntry DescriptivePart[] = {
 
 // A menu entry whose kind is this is a folder; any other kind a shortcut.
 inline constexpr int32_t MenuKindFolder = 0;
+// The kind pkgbuild gives a shortcut.
+inline constexpr int32_t MenuKindShortcut = 1;
 
 // Stored files: StoredFileCount, then per record FileKind (Int32), FileName
 // (CountedText, relative to the installation folder), FileParam

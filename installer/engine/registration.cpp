@@ -7,6 +7,7 @@ namespace installer {
 
 using namespace platform;
 namespace record = formats::record;
+using formats::names::UninstallMarker;
 using formats::package::MenuKindFolder;
 
 namespace {
