@@ -17,11 +17,11 @@ namespace installer {
 }
 
 void PackageDamaged(Installer& app) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”已损坏或不完整!");
+    FatalError(app, fatal::PackageDamaged(app.package.PackagePath));
 }
 
 void PackageMalformed(Installer& app) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”格式错误!");
+    FatalError(app, fatal::PackageMalformed(app.package.PackagePath));
 }
 
 }  // namespace installer

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "fatal_messages.h"
 #include "package.h"
 #include "platform/services.h"
 #include "setup_library.h"
@@ -41,8 +42,8 @@ struct Installer {
     bool SetupFinished() const { return stage == SetupStage::Finished; }
 };
 
-// Shows the message and ends the installer at once with exit code 1,
-// after app.beforeFatalEnd.
+// Shows the message (one of fatal_messages.h) and ends the installer at
+// once with exit code 1, after app.beforeFatalEnd.
 [[noreturn]] void FatalError(Installer& app, const Text& message);
 
 // The payload does not hold what its counts and lengths promise.

@@ -139,12 +139,12 @@ bool StaysInside(const Text& relative) { return names::StaysInside(relative); }
 bool NamesOnlyFiles(const Text& relative) { return names::NamesOnlyFiles(relative); }
 
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault) {
-    const Text in = "数据文件“" + app.package.PackagePath + "”中的";
+    const Text& package = app.package.PackagePath;
     switch (fault) {
-        case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!");
-        case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!");
-        case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!");
-        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!");
+        case NameFault::Outside: FatalError(app, fatal::NameOutside(package, name));
+        case NameFault::NotAFileName: FatalError(app, fatal::NotAFileName(package, name));
+        case NameFault::UninstallerFile: FatalError(app, fatal::NameOfUninstallerFile(package, name));
+        case NameFault::TooLong: FatalError(app, fatal::NameTooLong(package, name));
     }
     PackageMalformed(app);
 }
@@ -210,8 +210,7 @@ void RefuseUnsafeNames(Installer& app) {
             record.path(entry.bytes);
         });
     if (record.bytes > formats::record::MostRecordBytes)
-        FatalError(app, "数据文件“" + app.package.PackagePath + "”安装的文件太多，卸载记录将超过" +
-                            std::to_string(formats::record::MostRecordBytes >> 20) + " MB，卸载程序无法读取!");
+        FatalError(app, fatal::RecordTooLarge(app.package.PackagePath, formats::record::MostRecordBytes));
 }
 
 }  // namespace installer

@@ -74,7 +74,7 @@ private:
                 lists_.InstalledBytes += size;
             } else {
                 if (!app_.sys.files().copyFile(name, destination, true))
-                    FatalError(app_, "Copy“" + destination + "”file failure!");
+                    FatalError(app_, fatal::CannotCopy(destination));
                 if (auto copied = app_.sys.files().openRead(destination))
                     lists_.InstalledBytes += copied->size();
             }
@@ -126,7 +126,7 @@ private:
 
 bool CopyPayload(Installer& app, SetupLists& lists, SetupView& view, RecordWriter& record) {
     std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
-    if (!package) FatalError(app, "Open data document failure!");
+    if (!package) FatalError(app, fatal::CannotOpenPayload);
     app.stage = SetupStage::Copying;
     bool copied = PayloadWalk(app, lists, view, record, std::move(package)).run();
     app.stage = SetupStage::Preparing;

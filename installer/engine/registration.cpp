@@ -116,7 +116,7 @@ private:
         Files& files = app_.sys.files();
         // From the installer's current folder.
         if (!files.copyFile(record::UninstallerName, uninstaller_, true))
-            FatalError(app_, "Copy“" + uninstaller_ + "”file failure!");
+            FatalError(app_, fatal::CannotCopy(uninstaller_));
         files.deleteFile(record::UninstallerName);
     }
 
