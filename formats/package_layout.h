@@ -81,8 +81,30 @@ inline constexpr FieldEntry DescriptivePart[] = {
     {Field::RunAfterOn, "RunAfterOn", Encoding::Bool, Meaning::Switch, 0},
 };
 
+// DescriptivePart lists the fields in the order of Field, each once, so a
+// check that walks it reaches every field.
+inline constexpr bool ListsEveryFieldInOrder() {
+    int i = 0;
+    for (const FieldEntry& entry : DescriptivePart)
+        if (static_cast<int>(entry.field) != i++) return false;
+    return true;
+}
+static_assert(ListsEveryFieldInOrder(), "DescriptivePart and Field differ");
+
+// Whether a reader that keeps every field but the menu entries (a list of
+// their own) in a slot of its own has a slot for each: slotOf(field) is
+// false for a field without one.
+template <class SlotOf>
+constexpr bool EveryFieldHasASlot(SlotOf slotOf) {
+    for (const FieldEntry& entry : DescriptivePart)
+        if (entry.encoding != Encoding::MenuEntryList && !slotOf(entry.field)) return false;
+    return true;
+}
+
 // A menu entry whose kind is this is a folder; any other kind a shortcut.
 inline constexpr int32_t MenuKindFolder = 0;
+// The kind pkgbuild gives a shortcut.
+inline constexpr int32_t MenuKindShortcut = 1;
 
 // Stored files: StoredFileCount, then per record FileKind (Int32), FileName
 // (CountedText, relative to the installation folder), FileParam

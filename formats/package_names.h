@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/uninstall_record.h"
+
 namespace formats::names {
 
 // A GBK lead byte starts a two-byte character.
@@ -83,7 +85,7 @@ inline bool NamesOnlyFiles(const std::string& relative) {
 
 // The uninstaller and its record, which the installer writes itself into
 // the installation folder.
-inline constexpr const char* OwnFiles[] = {"uninstall.ini", "uninstall.exe"};
+inline constexpr const char* OwnFiles[] = {record::FileName, record::UninstallerName};
 
 // Windows may give a long name a short alias: "UNINST~1.INI" on Windows,
 // "UNIN~K3B.INI" under Wine. One that could stand for the uninstaller or

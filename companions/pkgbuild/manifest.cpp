@@ -9,6 +9,7 @@
 
 #include "bitmap.h"
 #include "formats/package_names.h"
+#include "formats/uninstall_record.h"
 #include "manifest_values.h"
 
 namespace pkgbuild {
@@ -19,9 +20,8 @@ std::string NameFaultMessage(const std::string& name, formats::names::Fault faul
 namespace {
 
 namespace fs = std::filesystem;
-
-// The uninstall marker entry's last path part: a space, 卸载文件, a space.
-const std::string UninstallMarker = formats::names::UninstallMarker;
+using formats::package::MenuKindFolder;
+using formats::package::MenuKindShortcut;
 
 std::string LastLocalPart(const std::string& path) {
     size_t cut = path.find_last_of("/\\");
@@ -216,17 +216,17 @@ private:
             if (f.size() > 2) throw ValueError{"a menu folder is: folder = LINK [| TARGET]"};
             e.link = JoinPackagePath(PackagePathParts(f[0]));
             e.target = f.size() > 1 ? JoinPackagePath(PackagePathParts(f[1])) : e.link;
-            e.kind = 0;
+            e.kind = MenuKindFolder;
         } else if (key == "shortcut") {
             if (f.size() != 2) throw ValueError{"a menu shortcut is: shortcut = LINK | TARGET"};
             e.link = JoinPackagePath(PackagePathParts(f[0]));
             e.target = JoinPackagePath(PackagePathParts(f[1]));
-            e.kind = 1;
+            e.kind = MenuKindShortcut;
         } else if (key == "uninstall-link") {
             if (f.size() != 1) throw ValueError{"an uninstall link is: uninstall-link = FOLDER"};
-            e.link = JoinPackagePath(PackagePathParts(f[0])) + "\\" + UninstallMarker;
-            e.target = "uninstall.exe";
-            e.kind = 1;
+            e.link = JoinPackagePath(PackagePathParts(f[0])) + "\\" + formats::names::UninstallMarker;
+            e.target = formats::record::UninstallerName;
+            e.kind = MenuKindShortcut;
         } else if (key == "entry") {
             if (f.size() != 3) throw ValueError{"a raw menu entry is: entry = LINK | TARGET | KIND"};
             e.link = f[0];
@@ -392,7 +392,7 @@ private:
             const MenuEntry& e = p.menuEntries[i];
             std::string refused;
             formats::names::Fault fault =
-                formats::names::MenuEntryFault(e.link, e.target, e.kind == 0, p.uninstallerOn, refused);
+                formats::names::MenuEntryFault(e.link, e.target, e.kind == MenuKindFolder, p.uninstallerOn, refused);
             line_ = menuLines_[i];
             if (fault != formats::names::Fault::None) error(NameFaultMessage(refused, fault));
         }

@@ -5,7 +5,9 @@ namespace pkgbuild {
 
 using formats::package::Field;
 
-FieldSlot Where(Package& p, Field field) {
+namespace {
+
+constexpr FieldSlot SlotOf(Package& p, Field field) {
     switch (field) {
         case Field::ProductName: return &p.productName;
         case Field::ReadmeText: return &p.readmeText;
@@ -38,6 +40,16 @@ FieldSlot Where(Package& p, Field field) {
     }
     return static_cast<int32_t*>(nullptr);
 }
+
+static_assert(formats::package::EveryFieldHasASlot([](Field f) {
+                  Package p;
+                  return std::visit([](auto* slot) { return slot != nullptr; }, SlotOf(p, f));
+              }),
+              "a field of the descriptive part has no slot in Package");
+
+}  // namespace
+
+FieldSlot Where(Package& p, Field field) { return SlotOf(p, field); }
 
 ConstFieldSlot Where(const Package& p, Field field) {
     // The same slots, only to be read.

@@ -7,7 +7,7 @@
 #include "places.h"
 #include "removal.h"
 #include "reg_plan.h"
-#include "uninstall_record.h"
+#include "record_reading.h"
 
 namespace uninstall {
 

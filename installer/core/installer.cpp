@@ -13,11 +13,11 @@ namespace installer {
 }
 
 void PackageDamaged(Installer& app, WrittenBeforeEnd* last) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”已损坏或不完整!", last);
+    FatalError(app, fatal::PackageDamaged(app.package.PackagePath), last);
 }
 
 void PackageMalformed(Installer& app, WrittenBeforeEnd* last) {
-    FatalError(app, "数据文件“" + app.package.PackagePath + "”格式错误!", last);
+    FatalError(app, fatal::PackageMalformed(app.package.PackagePath), last);
 }
 
 }  // namespace installer

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fatal_messages.h"
 #include "package.h"
 #include "platform/services.h"
 #include "setup_library.h"
@@ -44,7 +45,8 @@ struct Installer {
     bool SetupFinished() const { return stage == SetupStage::Finished; }
 };
 
-// Shows the message and ends the installer at once with exit code 1.
+// Shows the message (one of fatal_messages.h) and ends the installer at
+// once with exit code 1.
 // last: what must be on disk when the installer ends there, written before
 // the message shows; the installation hands its uninstall record in to
 // every call that may end the installer while the record is being written.

@@ -121,7 +121,7 @@ using formats::package::Field;
 // Where the installer keeps a field of the descriptive part.
 using Slot = std::variant<int32_t*, bool*, std::string*>;
 
-Slot Where(PackageInfo& p, StartupLook& l, Field f) {
+constexpr Slot Where(PackageInfo& p, StartupLook& l, Field f) {
     switch (f) {
         case Field::ProductName: return &p.ProductName;
         case Field::ReadmeText: return &p.ReadmeText;
@@ -154,6 +154,13 @@ Slot Where(PackageInfo& p, StartupLook& l, Field f) {
     }
     return static_cast<int32_t*>(nullptr);
 }
+
+static_assert(formats::package::EveryFieldHasASlot([](Field f) {
+                  PackageInfo p;
+                  StartupLook l;
+                  return std::visit([](auto* slot) { return slot != nullptr; }, Where(p, l, f));
+              }),
+              "a field of the descriptive part has no slot in PackageInfo or StartupLook");
 
 // Reads one value into its slot; a value that cannot be read leaves the
 // slot as it was and answers false.

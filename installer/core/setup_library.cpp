@@ -16,10 +16,9 @@ void* SetupLibrary::function(Installer& app, const char* name, WrittenBeforeEnd*
     // Only the copy beside the installer is ever loaded, never one found
     // through the current directory or the search path.
     if (!library_) library_ = sys_.libraries().load(path());
-    if (!library_)
-        FatalError(app, "加载动态库“" + path() + "”失败，无法调用函数“" + name + "”!", last);
+    if (!library_) FatalError(app, fatal::CannotLoadLibrary(path(), name), last);
     void* fn = library_->symbol(name);
-    if (!fn) FatalError(app, "动态库“" + path() + "”中找不到函数“" + name + "”!", last);
+    if (!fn) FatalError(app, fatal::FunctionMissing(path(), name), last);
     return fn;
 }
 

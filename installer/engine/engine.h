@@ -46,9 +46,6 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 void WriteFileFromPackage(Installer& app, RecordWriter& record, const Text& path, platform::File& package,
                           int64_t n);
 
-// The last part of a menu entry's link that marks the uninstall entry.
-inline const Text UninstallMarker = formats::names::UninstallMarker;
-
 // A path inside the folder it is relative to: no root, no drive, no "..".
 bool StaysInside(const Text& relative);
 // Every part of the path is a name Windows keeps as written and opens as a

@@ -139,12 +139,12 @@ bool StaysInside(const Text& relative) { return names::StaysInside(relative); }
 bool NamesOnlyFiles(const Text& relative) { return names::NamesOnlyFiles(relative); }
 
 [[noreturn]] void RefuseName(Installer& app, const Text& name, NameFault fault, WrittenBeforeEnd* record) {
-    const Text in = "数据文件“" + app.package.PackagePath + "”中的";
+    const Text& package = app.package.PackagePath;
     switch (fault) {
-        case NameFault::Outside: FatalError(app, in + "路径“" + name + "”不在安装目录内!", record);
-        case NameFault::NotAFileName: FatalError(app, in + "文件名“" + name + "”无效!", record);
-        case NameFault::UninstallerFile: FatalError(app, in + "文件“" + name + "”与卸载程序或卸载记录同名!", record);
-        case NameFault::TooLong: FatalError(app, in + "路径“" + name + "”过长，Windows无法创建!", record);
+        case NameFault::Outside: FatalError(app, fatal::NameOutside(package, name), record);
+        case NameFault::NotAFileName: FatalError(app, fatal::NotAFileName(package, name), record);
+        case NameFault::UninstallerFile: FatalError(app, fatal::NameOfUninstallerFile(package, name), record);
+        case NameFault::TooLong: FatalError(app, fatal::NameTooLong(package, name), record);
     }
     PackageMalformed(app, record);
 }
@@ -212,8 +212,7 @@ void RefuseUnsafeNames(Installer& app, const Destination& where) {
             record.path(entry.bytes);
         });
     if (record.bytes > formats::record::MostRecordBytes)
-        FatalError(app, "数据文件“" + app.package.PackagePath + "”安装的文件太多，卸载记录将超过" +
-                            std::to_string(formats::record::MostRecordBytes >> 20) + " MB，卸载程序无法读取!");
+        FatalError(app, fatal::RecordTooLarge(app.package.PackagePath, formats::record::MostRecordBytes));
 }
 
 }  // namespace installer

@@ -75,7 +75,7 @@ private:
                 copied_.installedBytes += size;
             } else {
                 if (!app_.sys.files().copyFile(name, destination, true))
-                    FatalError(app_, "Copy“" + destination + "”file failure!", &record_);
+                    FatalError(app_, fatal::CannotCopy(destination), &record_);
                 if (auto copy = app_.sys.files().openRead(destination))
                     copied_.installedBytes += copy->size();
             }
@@ -128,7 +128,7 @@ private:
 
 std::optional<Copied> CopyPayload(Installer& app, const Destination& where, SetupView& view, RecordWriter& record) {
     std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
-    if (!package) FatalError(app, "Open data document failure!", &record);
+    if (!package) FatalError(app, fatal::CannotOpenPayload, &record);
     app.stage = SetupStage::Copying;
     std::optional<Copied> copied = PayloadWalk(app, where, view, record, std::move(package)).run();
     app.stage = SetupStage::Preparing;

@@ -7,6 +7,7 @@ namespace installer {
 
 using namespace platform;
 namespace record = formats::record;
+using formats::names::UninstallMarker;
 using formats::package::MenuKindFolder;
 
 namespace {
@@ -121,7 +122,7 @@ private:
         Files& files = app_.sys.files();
         // From the installer's current folder.
         if (!files.copyFile(record::UninstallerName, where_.uninstaller(), true))
-            FatalError(app_, "Copy“" + where_.uninstaller() + "”file failure!", &record_);
+            FatalError(app_, fatal::CannotCopy(where_.uninstaller()), &record_);
         files.deleteFile(record::UninstallerName);
     }
 

@@ -11,12 +11,12 @@ constexpr int64_t ChunkBytes = 1 << 20;
 
 std::unique_ptr<platform::File> CreateOrFail(Installer& app, RecordWriter& record, const Text& path) {
     std::unique_ptr<platform::File> f = app.sys.files().create(path);
-    if (!f) FatalError(app, "创建文件“" + path + "”失败!", &record);
+    if (!f) FatalError(app, fatal::CannotCreateFile(path), &record);
     return f;
 }
 
 [[noreturn]] void WriteFailed(Installer& app, RecordWriter& record, const Text& path) {
-    FatalError(app, "写出文件“" + path + "”失败!", &record);
+    FatalError(app, fatal::CannotWriteFile(path), &record);
 }
 
 }  // namespace

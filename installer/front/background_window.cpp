@@ -93,11 +93,11 @@ void BackgroundCreated(Front& front) {
     bg.setPlace({0, 0, screen.width, screen.height});
 
     std::vector<Text> args = app.sys.processes().arguments();
-    if (args.size() != 1) FatalError(app, "命令行错误!");
+    if (args.size() != 1) FatalError(app, fatal::CommandLine);
     app.package.PackagePath = args[0];
     // Only a file on a disk is opened: a device could keep the start-up
     // waiting for as long as it stays silent.
-    if (!MayNameADiskFile(app.sys.files(), app.package.PackagePath)) FatalError(app, "打开数据文件失败!");
+    if (!MayNameADiskFile(app.sys.files(), app.package.PackagePath)) FatalError(app, fatal::CannotOpenPackage);
 
     StartupLook look;
     LoadResult loaded = LoadPackage(app.sys.files(), app.package.PackagePath, app.package, &look,
@@ -106,9 +106,9 @@ void BackgroundCreated(Front& front) {
                                             app.sys.ui().setVisualStyle(l.VisualStyle);
                                     });
     switch (loaded) {
-        case LoadResult::NotFound: FatalError(app, "数据文件名不存在!");
-        case LoadResult::CannotOpen: FatalError(app, "打开数据文件失败!");
-        case LoadResult::BadHeader: FatalError(app, "读取或解析数据文件失败!");
+        case LoadResult::NotFound: FatalError(app, fatal::PackageNotFound);
+        case LoadResult::CannotOpen: FatalError(app, fatal::CannotOpenPackage);
+        case LoadResult::BadHeader: FatalError(app, fatal::CannotReadPackage);
         case LoadResult::Loaded: break;
     }
 

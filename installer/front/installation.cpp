@@ -68,7 +68,7 @@ void ShowFinished(Wizard& w) {
     w.window.setDefaultButton(&w.CancelButton);  // Enter finishes
     w.PageTabs.setPage(page::Finish);
     FocusPage(w);
-    ShowPageTitle(w, "Setup finish!");
+    ShowPageTitle(w, PageTitle(page::Finish));
 }
 
 }  // namespace

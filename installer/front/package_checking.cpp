@@ -20,7 +20,7 @@ constexpr int CheckLabelWidth = 320, CheckLabelHeight = 24;
 
 void CheckPackageBeforeWizard(Installer& app, Window& background, Label& checkLabel) {
     std::unique_ptr<File> file = app.sys.files().openRead(app.package.PackagePath);
-    if (!file) FatalError(app, "打开数据文件失败!");
+    if (!file) FatalError(app, fatal::CannotOpenPackage);
 
     Clock& clock = app.sys.clock();
     const int64_t started = clock.milliseconds();

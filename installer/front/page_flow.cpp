@@ -9,15 +9,12 @@ namespace installer {
 using namespace platform;
 
 Text PageTitle(int p) {
-    switch (p) {
-        case page::License: return "Approbation";
-        case page::Readme: return "Self-statement";
-        case page::Path: return "Setup path";
-        case page::Prepare: return "Start setup";
-        case page::Progress: return "Copying file...";
-        case page::Finish: return "Setup finish!";
-        default: return "";
-    }
+    Text title = WizardPages[p].headingText;
+    const Text colon = "：";
+    std::vector<size_t> starts = CharacterStarts(title);  // the last entry is the length
+    size_t last = starts.size() > 1 ? starts[starts.size() - 2] : 0;
+    if (title.compare(last, Text::npos, colon) == 0) title.resize(last);
+    return title;
 }
 
 void ShowPageTitle(Wizard& w, const Text& text) {

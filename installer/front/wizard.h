@@ -6,19 +6,9 @@
 
 #include "core/installer.h"
 #include "engine/run_setup.h"
+#include "wizard_pages.h"
 
 namespace installer {
-
-// The wizard's pages: the current page is PageTabs' current tab.
-namespace page {
-inline constexpr int Welcome = 0;
-inline constexpr int License = 1;
-inline constexpr int Readme = 2;
-inline constexpr int Path = 3;
-inline constexpr int Prepare = 4;
-inline constexpr int Progress = 5;
-inline constexpr int Finish = 6;
-}  // namespace page
 
 struct Wizard {
     // Binds every control of the window's form; a control the form lacks
@@ -63,6 +53,7 @@ std::unique_ptr<Wizard> OpenWizard(Installer& app, platform::Window& background,
 // returns true when the wizard is to stay.
 bool AskToStay(Wizard& w);
 void ShowPageTitle(Wizard& w, const Text& text);
+// The page's heading without its closing "：" ("" on the welcome page).
 Text PageTitle(int page);
 void TurnPage(Wizard& w, bool forward);
 void UpdateButtons(Wizard& w);

@@ -1,5 +1,7 @@
 #include "wizard_form.h"
 
+#include "wizard_pages.h"
+
 namespace installer {
 
 using namespace platform;
@@ -9,6 +11,15 @@ constexpr const char* Song = "宋体";
 constexpr Font Heading{Song, 16, true, false};
 constexpr Font FinishHeading{Song, 21, true, true};
 constexpr Font Brand{Song, 12, false, false};
+
+// A page's tab and its heading, as the page table names them.
+ControlForm Tab(int p) {
+    return {.name = WizardPages[p].tab, .kind = Kind::TabPage, .parent = "PageTabs", .text = WizardPages[p].tabText};
+}
+ControlForm PageHeading(int p, Font font = Heading) {
+    return {.name = WizardPages[p].heading, .kind = Kind::Label, .parent = WizardPages[p].tab,
+            .place = {16, 10, 440, 24}, .text = WizardPages[p].headingText, .font = font};
+}
 }  // namespace
 
 const FormSpec WizardForm = {
@@ -20,8 +31,7 @@ const FormSpec WizardForm = {
         {
             {.name = "PageTabs", .kind = Kind::TabControl, .place = {0, 0, 473, 272}},
 
-            // 0 Welcome
-            {.name = "WelcomePage", .kind = Kind::TabPage, .parent = "PageTabs", .text = "Welcome"},
+            Tab(page::Welcome),
             {.name = "SidePicture", .kind = Kind::PictureBox, .parent = "WelcomePage",
              .place = {0, 0, 143, 265}},
             {.name = "WelcomeFrame", .kind = Kind::Shape, .parent = "WelcomePage",
@@ -31,11 +41,8 @@ const FormSpec WizardForm = {
             {.name = "HintLabel", .kind = Kind::Label, .parent = "WelcomeFrame",
              .place = {10, 52, 310, 193}, .flags = WordWrap},
 
-            // 1 Approbation
-            {.name = "LicensePage", .kind = Kind::TabPage, .parent = "PageTabs",
-             .text = "Approbation"},
-            {.name = "LicenseHeading", .kind = Kind::Label, .parent = "LicensePage",
-             .place = {16, 10, 440, 24}, .text = "Approbation：", .font = Heading},
+            Tab(page::License),
+            PageHeading(page::License),
             {.name = "LicenseEdit", .kind = Kind::Memo, .parent = "LicensePage",
              .place = {9, 69, 454, 142}, .flags = ReadOnly},
             {.name = "AcceptRadio", .kind = Kind::RadioButton, .parent = "LicensePage",
@@ -43,18 +50,13 @@ const FormSpec WizardForm = {
             {.name = "DeclineRadio", .kind = Kind::RadioButton, .parent = "LicensePage",
              .place = {85, 222, 131, 13}, .text = "Non - acceptance ", .flags = Checked},
 
-            // 2 Self-statement
-            {.name = "ReadmePage", .kind = Kind::TabPage, .parent = "PageTabs",
-             .text = "Self-statement"},
-            {.name = "ReadmeHeading", .kind = Kind::Label, .parent = "ReadmePage",
-             .place = {16, 10, 440, 24}, .text = "Self-statement：", .font = Heading},
+            Tab(page::Readme),
+            PageHeading(page::Readme),
             {.name = "ReadmeEdit", .kind = Kind::Memo, .parent = "ReadmePage",
              .place = {9, 69, 454, 180}, .flags = ReadOnly},
 
-            // 3 Setup path
-            {.name = "PathPage", .kind = Kind::TabPage, .parent = "PageTabs", .text = "Setup path"},
-            {.name = "PathHeading", .kind = Kind::Label, .parent = "PathPage",
-             .place = {16, 10, 440, 24}, .text = "Setup path：", .font = Heading},
+            Tab(page::Path),
+            PageHeading(page::Path),
             {.name = "PathLabel", .kind = Kind::Label, .parent = "PathPage",
              .place = {16, 80, 440, 96}, .flags = WordWrap},
             {.name = "PathPrompt", .kind = Kind::Label, .parent = "PathPage",
@@ -64,18 +66,13 @@ const FormSpec WizardForm = {
             {.name = "BrowseButton", .kind = Kind::Button, .parent = "PathPage",
              .place = {415, 206, 32, 18}, .text = "..."},
 
-            // 4 Prepare
-            {.name = "PreparePage", .kind = Kind::TabPage, .parent = "PageTabs", .text = "Prepare"},
-            {.name = "PrepareHeading", .kind = Kind::Label, .parent = "PreparePage",
-             .place = {16, 10, 440, 24}, .text = "Start setup", .font = Heading},
+            Tab(page::Prepare),
+            PageHeading(page::Prepare),
             {.name = "StartSetupLabel", .kind = Kind::Label, .parent = "PreparePage",
              .place = {16, 80, 440, 175}, .flags = WordWrap},
 
-            // 5 Progress
-            {.name = "ProgressPage", .kind = Kind::TabPage, .parent = "PageTabs",
-             .text = "Progress"},
-            {.name = "ProgressHeading", .kind = Kind::Label, .parent = "ProgressPage",
-             .place = {16, 10, 440, 24}, .text = "Copying file...", .font = Heading},
+            Tab(page::Progress),
+            PageHeading(page::Progress),
             {.name = "CopyingCaption", .kind = Kind::Label, .parent = "ProgressPage",
              .place = {20, 71, 94, 16}, .text = "Copying："},
             {.name = "FileNameLabel", .kind = Kind::Label, .parent = "ProgressPage",
@@ -88,11 +85,8 @@ const FormSpec WizardForm = {
              .place = {22, 195, 340, 16},
              .text = "You can press \"Esc\" button stoppage to copy progress。"},
 
-            // 6 Information
-            {.name = "FinishPage", .kind = Kind::TabPage, .parent = "PageTabs",
-             .text = "Information"},
-            {.name = "FinishHeading", .kind = Kind::Label, .parent = "FinishPage",
-             .place = {16, 10, 440, 24}, .text = "Setup finish!", .font = FinishHeading},
+            Tab(page::Finish),
+            PageHeading(page::Finish, FinishHeading),
             {.name = "SuccessLabel", .kind = Kind::Label, .parent = "FinishPage",
              .place = {16, 80, 440, 116}, .flags = WordWrap},
             {.name = "RunAfterCheck", .kind = Kind::CheckBox, .parent = "FinishPage",

@@ -8,7 +8,7 @@
 #include "headless/session.h"
 #include "places.h"
 #include "uninstall_main.h"
-#include "uninstall_record.h"
+#include "record_reading.h"
 
 using platform::Answer;
 using platform::Hive;

@@ -4,7 +4,7 @@
 
 #include "headless/session.h"
 #include "removal.h"
-#include "uninstall_record.h"
+#include "record_reading.h"
 
 using platform::Text;
 using uninstall::Removal;

@@ -134,6 +134,18 @@ TEST_F(Copying, MissingOutsideFileEndsTheInstaller) {
     EXPECT_FALSE(regCalled());
 }
 
+TEST_F(Copying, APackageThatCannotBeOpenedWhenTheCopyingBeginsEndsTheInstaller) {
+    start(simple());
+    toPathPage();
+    session->paste(Wizard, "PathEdit", "D:\\Apps\\Demo");
+    next();
+    machine.lock(PackagePath);  // another program holds it from now on
+    next();
+    expectFatal("Open data document failure!");
+    EXPECT_FALSE(machine.fileExists("D:\\Apps\\Demo\\a.txt"));
+    EXPECT_FALSE(regCalled());
+}
+
 TEST_F(Copying, FilesThatCannotBeCreatedOrWrittenEndTheInstaller) {
     struct Case {
         bool create;

@@ -1,5 +1,5 @@
-// The uninstall record uninstall.ini, as the installer and setup.dll
-// write it beside the uninstaller.
+// Reading the uninstall record uninstall.ini, as the installer and setup.dll
+// write it beside the uninstaller, and what the uninstaller makes of it.
 #pragma once
 
 #include <cstdint>

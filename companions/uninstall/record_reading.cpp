@@ -1,4 +1,4 @@
-#include "uninstall_record.h"
+#include "record_reading.h"
 
 #include <algorithm>
 #include <cstdlib>
