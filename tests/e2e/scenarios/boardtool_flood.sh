@@ -30,15 +30,8 @@ ask() {
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.2f", (b - a) / 1e9}') $(echo "$out" | tr -dc '0-9')"
 }
 # Resident memory of the tool's Wine process, in KiB.
-tool_pid() {
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(cat "$p/comm" 2>/dev/null)" = boardtool.exe ] || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "${p#/proc/}"; return; }
-  done
-}
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-PID=$(tool_pid)
+PID=$(prefix_pid boardtool.exe)
 [ -n "$PID" ] || fail "the process of boardtool.exe was not found"
 before_kib=$(rss "$PID")
 

@@ -41,7 +41,7 @@ for ((i = 0; i < 10; i++)); do
   [ "$(drv visible WizardWindow PathEdit)" == 1 ] && break
   if [ "$(drv visible WizardWindow AcceptRadio)" == 1 ]; then
     drv click WizardWindow AcceptRadio >/dev/null
-    for _ in $(seq 50); do [ "$(drv enabled WizardWindow NextButton)" == 1 ] && break; sleep 0.1; done
+    wait_enabled WizardWindow NextButton
   fi
   drv click WizardWindow NextButton >/dev/null
   sleep 0.3
@@ -55,7 +55,7 @@ case "$box" in
 esac
 shot windows_folder_refused box
 drv answer ok >/dev/null
-wizard_page PathEdit || fail "the path page went away"
+wait_visible WizardWindow PathEdit || fail "the path page went away"
 drv close WizardWindow
 box=$(box_now 10000) && drv answer yes >/dev/null
 app_wait_exit 20

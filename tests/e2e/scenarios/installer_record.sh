@@ -56,12 +56,7 @@ file = files/settings.ini | missing\x.txt
 component = files/comp.dll | c.ocx | C' || finish
 
 page() {  # waits until CONTROL (only on that page) shows
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible WizardWindow "$1")" == 1 ] && return 0
-    sleep 0.1
-  done
-  fail "the page of $1 did not show"; return 1
+  wait_visible WizardWindow "$1" || { fail "the page of $1 did not show"; return 1; }
 }
 # install PACKAGE FOLDER: through the wizard to Next on "Prepare".
 install() {
