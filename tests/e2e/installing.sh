@@ -80,6 +80,7 @@ nothing_left() {
 # says nothing and keeps what it gets in $SCENARIO_ART/com1.bin; stop_peer
 # ends it. Only before the scenario's first Wine process.
 silent_com1() {
+  rm -f "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin.stop"  # left by a first attempt
   python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
   PEER=$!
   for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done

@@ -7,6 +7,7 @@
 source "$E2E_DIR/tool/tool.sh"
 FLOOD_SECONDS=10
 LINK=$WORK/$SCENARIO.link
+rm -f "$LINK" "$LINK".*  # a second attempt starts without the first one's stop and go
 python3 "$E2E_DIR/flood_peer.py" "$LINK" "$FLOOD_SECONDS" 2>"$SCENARIO_ART/peer.log" &
 PEER=$!
 stop_peer() { [ -n "$PEER" ] && { touch "$LINK.stop"; wait "$PEER" 2>/dev/null; PEER=; }; return 0; }
