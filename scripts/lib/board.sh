@@ -1,20 +1,16 @@
 # The virtual weighing board on a pseudo-terminal, for boardtool under Wine
 # (sourced through scripts/lib/wine.sh).
 
-# board_up LINK OUT ERR OPTION...: boardsim ($BOARDSIM) on a pseudo-terminal
-# that the symbolic link LINK names, its output to OUT and ERR (may be the
-# same file). Lines written to fd 7 move the board ("load W", "silent 1",
-# "drop 0", "plug"); BOARD_PID is its process. Fails when no terminal came
-# within 5 s.
+# board_up LINK LOGS OPTION...: boardsim ($BOARDSIM) on a pseudo-terminal
+# that the symbolic link LINK names, its output to LOGS/board.out and its log
+# to LOGS/board.log. Lines written to fd 7 move the board ("load W",
+# "silent 1", "drop 0", "plug"); BOARD_PID is its process. Fails when no
+# terminal came within 5 s.
 board_up() {
-  local link=$1 out=$2 err=$3
-  shift 3
+  local link=$1 logs=$2
+  shift 2
   rm -f "$link" "$link.in" && mkfifo "$link.in"
-  if [ "$err" = "$out" ]; then
-    "$BOARDSIM" --link "$link" --stdin "$@" <"$link.in" >"$out" 2>&1 &
-  else
-    "$BOARDSIM" --link "$link" --stdin "$@" <"$link.in" >"$out" 2>"$err" &
-  fi
+  "$BOARDSIM" --link "$link" --stdin "$@" <"$link.in" >"$logs/board.out" 2>"$logs/board.log" &
   BOARD_PID=$!
   exec 7>"$link.in"
   for _ in $(seq 50); do [ -L "$link" ] && return 0; sleep 0.1; done

@@ -1,12 +1,7 @@
-# The UI driver and the Windows programs it works, under Wine (sourced after
-# wine_end.sh by the e2e scenarios, scripts/demo and the bench).
-#
-#   DRIVER       the driver: a Unix path, or a Windows path in the prefix
-#   DRV_LOG      where the driver's complaints go (default: stderr)
-#   SERVER_MARK  a file that says the prefix's server is up (default: beside
-#                the prefix); SERVER_LOG its log (default: /dev/null)
-#   APP_LOG      where the programs' output goes (default: app.log in
-#                SCENARIO_ART)
+# The UI driver and the Windows programs it works (sourced through wine.sh).
+# DRIVER is the driver (a Unix path or a Windows one); DRV_LOG takes its
+# complaints (default stderr), SERVER_LOG the server's, APP_LOG the programs'
+# output (default app.log in SCENARIO_ART).
 
 # A persistent Wine server for the prefix, started with its first Wine
 # process and kept until end_wine; a file marks it, as the callers ask from

@@ -1,14 +1,8 @@
-# One library for every script that drives the Windows builds under Wine:
-# the e2e runner and its scenarios, scripts/demo and the bench. Sourcing this
-# file brings
-#   prefix.sh    a virtual display, the Wine environment, a prefix with its
-#                COM ports fenced off, the modem-line shim, link_com
-#   wine_end.sh  the end of a prefix's server and processes, its processes
-#   driver.sh    the UI driver (drv), programs started and awaited, waits
-#                for a control, screenshots
-#   board.sh     the virtual board on a pseudo-terminal, port.ini
-# wizard.sh (the wizard walked, uninstalls) builds on the e2e checks and is
-# sourced by the scenarios that install.
+# The library of every script that drives the Windows builds under Wine (the
+# e2e runner and scenarios, scripts/demo, the bench): prefix.sh (display,
+# prefix, shim), wine_end.sh (the end of a prefix's processes), driver.sh (the
+# UI driver and programs), board.sh (the virtual board). wizard.sh (the wizard
+# and the uninstaller) is sourced apart by the scripts that install.
 WINE_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$WINE_LIB/prefix.sh"
 source "$WINE_LIB/wine_end.sh"

@@ -3,35 +3,25 @@
 # Failures go to `fail`.
 UNINSTALL_ROOT='SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 
-# wizard_to_ready [FOLDER] [WHAT]: from the open wizard through its pages up
-# to Next on the ready page (the copying begins): the licence accepted where
-# there is one, FOLDER (when not empty) instead of the proposed installation
-# folder. WHAT (the package) heads the failures.
-wizard_to_ready() {
-  local i ready what=${2:+$2: }
+# wizard_to CONTROL [FOLDER] [WHAT]: from the open wizard, Next page by page
+# until the page that shows CONTROL: the licence accepted where there is
+# one, FOLDER (when not empty) instead of the proposed installation folder.
+# WHAT (the package) heads the failures.
+wizard_to() {
+  local i what=${3:+$3: }
   for ((i = 0; i < 10; i++)); do
+    [ "$(drv visible WizardWindow "$1")" == 1 ] && return 0
     if [ "$(drv visible WizardWindow AcceptRadio)" == 1 ]; then
       drv click WizardWindow AcceptRadio >/dev/null
       wait_enabled WizardWindow NextButton
     fi
-    if [ "$(drv visible WizardWindow PathEdit)" == 1 ] && [ -n "${1:-}" ]; then
-      drv settext WizardWindow PathEdit "$1" >/dev/null
+    if [ "$(drv visible WizardWindow PathEdit)" == 1 ] && [ -n "${2:-}" ]; then
+      drv settext WizardWindow PathEdit "$2" >/dev/null
     fi
-    ready=0
-    [ "$(drv visible WizardWindow StartSetupLabel)" == 1 ] && ready=1
     drv click WizardWindow NextButton >/dev/null || { fail "${what}Next"; return 1; }
-    [ $ready == 1 ] && return 0
     sleep 0.3
   done
-  fail "${what}the ready page did not come"; return 1
-}
-
-# wizard_finish [WHAT]: waits up to 2 minutes for the copying to end (the
-# cancel button becomes Finish) and presses Finish; the installer then ends.
-wizard_finish() {
-  drv wait-text WizardWindow CancelButton "Finish(&F)" 120000 >/dev/null || { fail "${1:+$1: }setup did not finish"; return 1; }
-  drv click WizardWindow CancelButton >/dev/null
-  app_wait_exit 30
+  fail "${what}the page of $1 did not come"; return 1
 }
 
 # answer_uninstaller [PAUSE]: answers the uninstaller's question with Yes and

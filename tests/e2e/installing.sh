@@ -42,13 +42,16 @@ start_install() {
   cp "$UNINSTALL" "$INST_SRC/"
   APP_CWD=$INST_SRC app_start "$INST_BIN/installer.exe" "$1"
   drv wait-window WizardWindow 60000 >/dev/null || { shot "no_wizard_$1"; fail "$1: the wizard did not open"; return 1; }
-  wizard_to_ready "${2:-}" "$1"
+  wizard_to StartSetupLabel "${2:-}" "$1" || return 1
+  drv click WizardWindow NextButton >/dev/null || { fail "$1: Next"; return 1; }
 }
 
 # install PACKAGE [FOLDER]: a whole installation, Finish pressed at the end.
 install() {
   start_install "$@" || return 1
-  wizard_finish "$1"
+  drv wait-text WizardWindow CancelButton "Finish(&F)" 120000 >/dev/null || { fail "$1: setup did not finish"; return 1; }
+  drv click WizardWindow CancelButton >/dev/null
+  app_wait_exit 30
 }
 
 # nothing_left NAME DEST: no file, folder, shortcut or uninstall entry of the

@@ -16,9 +16,7 @@ for _ in $(seq 50); do [ -f "$LINK" ] && break; sleep 0.1; done
 [ -f "$LINK" ] || { fail "no pseudo-terminal"; finish; }
 link_com 5 "$(cat "$LINK")"
 
-tool_install
-tool_port_ini
-tool_start
+tool_up
 tool_open
 
 # One question to the window (the text of SentLabel, which only its own

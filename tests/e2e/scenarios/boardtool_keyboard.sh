@@ -18,9 +18,7 @@ tab_to() {  # control [shift+Tab]
 }
 
 board_start --reply-delay 80 --weight 12.35 --version B3.45.67 --settings 3,2,1,4,2,4,5
-tool_install
-tool_port_ini
-tool_start
+tool_up
 must drv raise $W
 sleep 0.5
 expect_focus PortCombo

@@ -11,9 +11,7 @@ BACK_LINE=">>>COM5通讯端口已重新连接；"
 COM5=$WINEPREFIX/dosdevices/com5
 
 board_start --reply-delay 80 --weight 1.5
-tool_install
-tool_port_ini
-tool_start
+tool_up
 tool_open
 drv wait-text "$W" WeightDisplay "1.500" 8000 >/dev/null || { fail "no live weight"; finish; }
 [ -L "$COM5" ] || { fail "COM5 is no link in the prefix"; finish; }

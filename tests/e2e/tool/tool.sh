@@ -34,6 +34,9 @@ tool_start() {
   fail "start-up set no caption"
 }
 
+# The tool in its folder with port.ini naming COM5, started.
+tool_up() { tool_install && tool_port_ini && tool_start; }
+
 # Closes the main window; the program must end, and end well.
 tool_close() {
   must drv close "$W"
@@ -45,7 +48,7 @@ tool_close() {
 board_start() {  # boardsim options...
   [ -x "$BOARDSIM" ] || skip "boardsim is not built (headless preset)"
   trap board_stop EXIT
-  board_up "$WORK/$SCENARIO.com5" "$SCENARIO_ART/board.out" "$SCENARIO_ART/board.log" --verbose "$@" ||
+  board_up "$WORK/$SCENARIO.com5" "$SCENARIO_ART" --verbose "$@" ||
     { fail "boardsim made no pseudo-terminal"; finish; }
   link_com 5 "$(readlink "$WORK/$SCENARIO.com5")"
 }
