@@ -62,7 +62,7 @@ prefix_pid() {
   for p in /proc/[0-9]*; do
     # shellcheck disable=SC2053
     [[ "$(cat "$p/comm" 2>/dev/null)" == $1 ]] || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "${p#/proc/}"; return 0; }
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "${p#/proc/}"; return 0; }
   done
   return 0
 }
