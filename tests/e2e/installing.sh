@@ -3,7 +3,6 @@
 # Wine's own uninstaller (sourced after lib.sh).
 source "$E2E_DIR/installer/installer.sh"
 SAMPLE_DIR=$ROOT/companions/pkgbuild/sample
-UNINSTALL_ROOT='SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall'
 
 # The installer and setup.dll in one folder; each package, with the
 # uninstaller the installer takes from its current directory, in another.
@@ -35,16 +34,6 @@ EOF
   make_package "$manifest" "$INST_SRC/$name.pkg"
 }
 
-# A page of the wizard shows when CONTROL (only on that page) is visible.
-wizard_page() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible WizardWindow "$1")" == 1 ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # start_install PACKAGE [FOLDER]: the installer on $INST_SRC/PACKAGE, driven
 # through the pages up to Next on the ready page (the copying begins);
 # FOLDER replaces the proposed installation folder. The installer's process
@@ -53,22 +42,8 @@ start_install() {
   cp "$UNINSTALL" "$INST_SRC/"
   APP_CWD=$INST_SRC app_start "$INST_BIN/installer.exe" "$1"
   drv wait-window WizardWindow 60000 >/dev/null || { shot "no_wizard_$1"; fail "$1: the wizard did not open"; return 1; }
-  local i
-  for ((i = 0; i < 10; i++)); do
-    if [ "$(drv visible WizardWindow AcceptRadio)" == 1 ]; then
-      drv click WizardWindow AcceptRadio >/dev/null
-      for _ in $(seq 50); do [ "$(drv enabled WizardWindow NextButton)" == 1 ] && break; sleep 0.1; done
-    fi
-    if [ "$(drv visible WizardWindow PathEdit)" == 1 ] && [ -n "${2:-}" ]; then
-      drv settext WizardWindow PathEdit "$2" >/dev/null
-    fi
-    local ready=0
-    [ "$(drv visible WizardWindow StartSetupLabel)" == 1 ] && ready=1
-    drv click WizardWindow NextButton >/dev/null || { fail "$1: Next"; return 1; }
-    [ $ready == 1 ] && return 0
-    sleep 0.3
-  done
-  fail "$1: the ready page did not come"; return 1
+  wizard_to StartSetupLabel "${2:-}" "$1" || return 1
+  drv click WizardWindow NextButton >/dev/null || { fail "$1: Next"; return 1; }
 }
 
 # install PACKAGE [FOLDER]: a whole installation, Finish pressed at the end.
@@ -77,47 +52,6 @@ install() {
   drv wait-text WizardWindow CancelButton "Finish(&F)" 120000 >/dev/null || { fail "$1: setup did not finish"; return 1; }
   drv click WizardWindow CancelButton >/dev/null
   app_wait_exit 30
-}
-
-# answer_uninstaller [PAUSE]: answers the uninstaller's question with Yes and
-# its last message with OK, PAUSE seconds after it shows (a user reading
-# it); the last message's text is in UNINSTALL_MESSAGE.
-answer_uninstaller() {
-  UNINSTALL_MESSAGE=
-  local box
-  box=$(box_now 30000) || { fail "the uninstaller asked nothing"; return 1; }
-  case "$box" in *"Do you want to remove"*) ;; *) fail "unexpected first box: $box"; return 1 ;; esac
-  drv answer yes 5000 >/dev/null || { fail "Yes"; return 1; }
-  UNINSTALL_MESSAGE=$(box_now 60000) || { fail "the uninstaller showed no last message"; return 1; }
-  UNINSTALL_MESSAGE=${UNINSTALL_MESSAGE#*$'\n'}  # without the caption
-  UNINSTALL_SHOTS=$((${UNINSTALL_SHOTS:-0} + 1))
-  shot "uninstall_message_$UNINSTALL_SHOTS" box
-  sleep "${1:-0}"
-  drv answer ok 5000 >/dev/null || { fail "OK"; return 1; }
-}
-
-# run_uninstaller DEST [PAUSE]: uninstall.exe started from its folder (its
-# current directory there too, as from a shortcut) and answered; its exit
-# code in APP_RC.
-run_uninstaller() {
-  APP_CWD=$1 app_start "$1/uninstall.exe"
-  answer_uninstaller "${2:-0}"
-  app_wait_exit 60
-}
-
-# The current user's Programs folder and desktop, as Unix paths.
-shell_folder() {
-  winepath -u "$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' /v "$1" 2>/dev/null |
-    tr -d '\r' | sed -n 's/.*REG_SZ *//p')" 2>/dev/null
-}
-
-# uninstall_entry NAME: the product's uninstall entry in either view of
-# the registry (the 64-bit and the 32-bit programs' one); empty when none.
-uninstall_entry() {
-  local view
-  for view in 64 32; do
-    wine reg query "HKLM\\$UNINSTALL_ROOT\\$1" /reg:$view 2>/dev/null | tr -d '\r' | grep REG_
-  done
 }
 
 # nothing_left NAME DEST: no file, folder, shortcut or uninstall entry of the
@@ -149,6 +83,7 @@ nothing_left() {
 # says nothing and keeps what it gets in $SCENARIO_ART/com1.bin; stop_peer
 # ends it. Only before the scenario's first Wine process.
 silent_com1() {
+  rm -f "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin.stop"  # left by a first attempt
   python3 "$E2E_DIR/pty_peer.py" "$WORK/$SCENARIO.link" "$SCENARIO_ART/com1.bin" &
   PEER=$!
   for _ in $(seq 50); do [ -f "$WORK/$SCENARIO.link" ] && break; sleep 0.1; done

@@ -13,6 +13,11 @@ struct Startup : InstallerRun {
 };
 
 TEST_F(Startup, FailuresShowTheirMessageAndEndWithExitCodeOne) {
+    // A good package with its first byte (the magic number) or its format
+    // version (byte 4) changed, and one that ends inside its 8-byte header.
+    std::string magic = Package().bytes(), later = Package().bytes();
+    magic[0] = '\xFF';
+    later[4] = 5;
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -25,6 +30,9 @@ TEST_F(Startup, FailuresShowTheirMessageAndEndWithExitCodeOne) {
         {"no file", {"C:\\Work\\other.pkg"}, Package().bytes(), false, "数据文件名不存在!"},
         {"locked", {PackagePath}, Package().bytes(), true, "打开数据文件失败!"},
         {"short", {PackagePath}, "\xF8\xF4\xBB\x02", false, "读取或解析数据文件失败!"},
+        {"wrong magic", {PackagePath}, magic, false, "读取或解析数据文件失败!"},
+        {"later format", {PackagePath}, later, false, "读取或解析数据文件失败!"},
+        {"cut in the header", {PackagePath}, Package().bytes().substr(0, 6), false, "读取或解析数据文件失败!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,31 +1,12 @@
 // The UI driver: finds a running program's windows and controls by their
 // names (the "BoardSuiteName" window property) and works them the way a
-// user would. One command per run; results go to stdout as UTF-8 lines;
+// user would. One command per run: `uidriver VERB ARGUMENTS`, the verbs in
+// the table at the end of this file; results go to stdout as UTF-8 lines;
 // the exit code is 0 when things are as asked, 1 when not, 2 on misuse.
 //
-//   uidriver wait-window FORM [MS]        uidriver wait-gone FORM [MS]
-//   uidriver caption FORM                 uidriver rect FORM|box
-//   uidriver text FORM CONTROL            uidriver wait-text FORM CONTROL TEXT [MS]
-//   uidriver wait-text-at FORM CONTROL TEXT [MS]  (as wait-text; prints when
-//                                          the text was seen, ms since 1970)
-//   uidriver enabled FORM [CONTROL]        uidriver visible FORM CONTROL
-//   uidriver checked FORM CONTROL
-//   uidriver items FORM COMBO             uidriver selected FORM COMBO
-//   uidriver pick FORM COMBO TEXT         uidriver settext FORM EDIT TEXT
-//   uidriver type FORM EDIT TEXT          uidriver click FORM CONTROL
-//   uidriver close FORM                   uidriver box [MS]
-//   uidriver answer ok|cancel|yes|no [MS]
-//   uidriver windows                      the version of Windows: major.minor.build
-//   uidriver click-time FORM CONTROL      (the click, sent: waits until the
-//                                          program's handler has returned,
-//                                          and prints how long that took, ms)
-//   uidriver screen                       uidriver place FORM CONTROL
-//   uidriver font FORM CONTROL            uidriver fits FORM [SKIP...]
-//   uidriver raise FORM                   uidriver codepage
-//   uidriver focus FORM                   (the focused control's name, or -)
-//
-// FORM is a form name or a window caption. Places are in the pixels of a
-// window's screenshot (from its outer top-left corner).
+// FORM is a form name or a window caption. MS is a wait in milliseconds
+// (10000 when not given). Places are in the pixels of a window's screenshot
+// (from its outer top-left corner).
 #include <windows.h>
 
 #include <cstdio>
@@ -309,233 +290,334 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
     return TRUE;
 }
 
-int Looks(const std::vector<std::wstring>& a) {
-    const std::wstring& cmd = a[0];
-    if (cmd == L"screen") {
-        Out(std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" " + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
-        return 0;
-    }
+// ---------------------------------------------------------------------------
+// The verbs.
+
+using Args = std::vector<std::wstring>;
+
+// What the driver finds before a verb's handler runs: the window a[1] names,
+// and the control a[2] names in it.
+struct Target {
+    HWND top = nullptr;
+    HWND control = nullptr;
+};
+
+int VerbWindows(const Args&, const Target&) { return WindowsVersion(); }
+
+int VerbCodepage(const Args&, const Target&) {
+    // The system's ANSI code page, as the language of the Windows sets it.
+    Out(std::to_wstring(GetACP()));
+    return 0;
+}
+
+int VerbScreen(const Args&, const Target&) {
+    Out(std::to_wstring(GetSystemMetrics(SM_CXSCREEN)) + L" " + std::to_wstring(GetSystemMetrics(SM_CYSCREEN)));
+    return 0;
+}
+
+int VerbBox(const Args& a, const Target&) {
+    HWND box = WaitFor(FindBox, Ms(a, 1, 10000));
+    if (!box) return Fail(L"no message box");
+    std::wstring text;
+    EnumChildWindows(box, KeepLongestStatic, reinterpret_cast<LPARAM>(&text));
+    Out(TextOf(box));
+    Out(text);
+    return 0;
+}
+
+int VerbAnswer(const Args& a, const Target&) {
+    HWND box = WaitFor(FindBox, Ms(a, 2, 10000));
+    if (!box) return Fail(L"no message box");
     if (a.size() < 2) return 2;
-    HWND top = FindTop(a[1]);
-    if (!top) return Fail(L"no window " + a[1]);
-    if (cmd == L"raise") {
-        // Over every other window, such as one another program opened.
-        SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(top);
-        return 0;
+    int id = a[1] == L"ok" ? IDOK : a[1] == L"cancel" ? IDCANCEL : a[1] == L"yes" ? IDYES
+             : a[1] == L"no" ? IDNO : 0;
+    HWND b = GetDlgItem(box, id);
+    if (!b) return Fail(L"the message box has no button " + a[1]);
+    PostMessageW(b, BM_CLICK, 0, 0);
+    if (!WaitFor([box] { return IsWindow(box) ? nullptr : box; }, 10000)) return Fail(L"the box stayed");
+    return 0;
+}
+
+int VerbWaitWindow(const Args& a, const Target&) {
+    return WaitFor([&] { return FindTop(a[1]); }, Ms(a, 2, 10000)) ? 0 : Fail(L"no window " + a[1]);
+}
+
+int VerbWaitGone(const Args& a, const Target&) {
+    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 2, 10000));
+    while (FindTop(a[1]))
+        if (GetTickCount64() >= end) return Fail(L"window " + a[1] + L" still there");
+        else Sleep(50);
+    return 0;
+}
+
+int VerbRect(const Args& a, const Target&) {
+    HWND h = a[1] == L"box" ? FindBox() : FindTop(a[1]);
+    if (!h) return Fail(L"no window " + a[1]);
+    RECT r;
+    GetWindowRect(h, &r);
+    Out(std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
+        std::to_wstring(r.left) + L"+" + std::to_wstring(r.top));
+    return 0;
+}
+
+int VerbCaption(const Args&, const Target& t) {
+    Out(TextOf(t.top));
+    return 0;
+}
+
+int VerbEnabled(const Args& a, const Target& t) {
+    HWND h = t.top;
+    if (a.size() > 2) {
+        h = FindChild(t.top, a[2]);
+        if (!h) return Fail(a[1] + L" has no control " + a[2]);
     }
-    if (cmd == L"fits") {
-        // Every control of the window, shown or not: the texts it holds now.
-        std::vector<HWND> all;
-        EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&all));
-        bool every = true;
-        for (HWND c : all) {
-            bool skipped = false;
-            for (size_t i = 2; i < a.size(); ++i) skipped = skipped || NameOf(c) == a[i];
-            if (skipped) continue;
-            std::wstring line;
-            bool ok = Fits(c, line);
-            if (!line.empty()) Out(line);
-            every = every && ok;
+    Out(IsWindowEnabled(h) ? L"1" : L"0");
+    return 0;
+}
+
+int VerbClose(const Args&, const Target& t) {
+    PostMessageW(t.top, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+int VerbFocus(const Args&, const Target& t) {
+    // The control with the keyboard focus in the window, by name; "-" when
+    // the window is not in the foreground or the focus is on no named
+    // control of it.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(t.top, nullptr), &info) ? info.hwndFocus : nullptr;
+    if (GetForegroundWindow() != t.top) f = nullptr;  // the keyboard goes elsewhere
+    std::wstring name = f && GetAncestor(f, GA_ROOT) == t.top ? NameOf(f) : std::wstring();
+    Out(name.empty() ? L"-" : name);
+    if (name.empty() && info.hwndActive)
+        Fail(L"the active window is a " + ClassOf(info.hwndActive) + L" \"" + TextOf(info.hwndActive) + L"\"");
+    return 0;
+}
+
+int VerbRaise(const Args&, const Target& t) {
+    // Over every other window, such as one another program opened.
+    SetWindowPos(t.top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(t.top);
+    return 0;
+}
+
+int VerbFits(const Args& a, const Target& t) {
+    // Every control of the window, shown or not: the texts it holds now.
+    std::vector<HWND> all;
+    EnumChildWindows(t.top, CollectChild, reinterpret_cast<LPARAM>(&all));
+    bool every = true;
+    for (HWND c : all) {
+        bool skipped = false;
+        for (size_t i = 2; i < a.size(); ++i) skipped = skipped || NameOf(c) == a[i];
+        if (skipped) continue;
+        std::wstring line;
+        bool ok = Fits(c, line);
+        if (!line.empty()) Out(line);
+        every = every && ok;
+    }
+    return every ? 0 : 1;
+}
+
+int VerbPlace(const Args&, const Target& t) {
+    Out(PlaceOf(t.top, t.control));
+    return 0;
+}
+
+int VerbFont(const Args& a, const Target& t) {
+    // The face the system gave the control's font, its height and character set.
+    HFONT font = ControlFont(t.control);
+    if (!font) return Fail(a[2] + L" names no font");
+    HDC dc = GetDC(t.control);
+    HGDIOBJ old = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE];
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(t.control, dc);
+    Out(std::wstring(face) + L"|" + std::to_wstring(tm.tmHeight) + L"|" + std::to_wstring(tm.tmCharSet));
+    return 0;
+}
+
+int VerbText(const Args&, const Target& t) {
+    Out(TextOf(t.control));
+    return 0;
+}
+
+// wait-text, and wait-text-at, which also prints when the text was seen.
+int WaitText(const Args& a, const Target& t, bool at) {
+    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 4, 10000));
+    for (;;) {
+        std::wstring text = TextOf(t.control);
+        if (text == a[3] && at) {
+            // When the text was seen, in ms of the Unix clock.
+            FILETIME f;
+            GetSystemTimeAsFileTime(&f);
+            ULONGLONG units = (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+            Out(std::to_wstring(units / 10000 - 11644473600000ULL));
         }
-        return every ? 0 : 1;
+        if (text == a[3]) return 0;
+        if (GetTickCount64() >= end) {
+            Out(text);
+            return Fail(a[2] + L" reads \"" + text + L"\"");
+        }
+        Sleep(50);
     }
-    if (a.size() < 3) return 2;
-    HWND c = FindChild(top, a[2]);
-    if (!c) return Fail(a[1] + L" has no control " + a[2]);
-    if (cmd == L"place") {
-        Out(PlaceOf(top, c));
-        return 0;
+}
+int VerbWaitText(const Args& a, const Target& t) { return WaitText(a, t, false); }
+int VerbWaitTextAt(const Args& a, const Target& t) { return WaitText(a, t, true); }
+
+int VerbChecked(const Args&, const Target& t) {
+    Out(SendMessageW(t.control, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
+    return 0;
+}
+
+int VerbVisible(const Args&, const Target& t) {
+    Out(IsWindowVisible(t.control) ? L"1" : L"0");
+    return 0;
+}
+
+int VerbItems(const Args&, const Target& t) {
+    for (const std::wstring& item : ComboItems(t.control)) Out(item);
+    return 0;
+}
+
+int VerbSelected(const Args&, const Target& t) {
+    int sel = static_cast<int>(SendMessageW(t.control, CB_GETCURSEL, 0, 0));
+    std::vector<std::wstring> items = ComboItems(t.control);
+    Out(std::to_wstring(sel) + L" " + (sel >= 0 && sel < static_cast<int>(items.size()) ? items[sel] : L""));
+    return 0;
+}
+
+int VerbClick(const Args&, const Target& t) {
+    PostMessageW(t.control, BM_CLICK, 0, 0);
+    return 0;
+}
+
+int VerbClickTime(const Args&, const Target& t) {
+    LARGE_INTEGER f, t0, t1;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t0);
+    SendMessageW(t.control, BM_CLICK, 0, 0);
+    QueryPerformanceCounter(&t1);
+    wchar_t ms[32];
+    swprintf(ms, 32, L"%.1f", static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
+    Out(ms);
+    return 0;
+}
+
+int VerbPick(const Args& a, const Target& t) {
+    // As a user's pick: the list drops down, an entry is chosen, it closes.
+    HWND c = t.control;
+    Notify(c, CBN_DROPDOWN);
+    std::vector<std::wstring> items = ComboItems(c);
+    int at = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == a[3]) at = static_cast<int>(i);
+    if (at >= 0) {
+        SendMessageW(c, CB_SETCURSEL, at, 0);
+        Notify(c, CBN_SELCHANGE);
+        Notify(c, CBN_SELENDOK);
     }
-    if (cmd == L"font") {
-        // The face the system gave the control's font, its height and character set.
-        HFONT font = ControlFont(c);
-        if (!font) return Fail(a[2] + L" names no font");
-        HDC dc = GetDC(c);
-        HGDIOBJ old = SelectObject(dc, font);
-        wchar_t face[LF_FACESIZE];
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        TEXTMETRICW tm;
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, old);
-        DeleteObject(font);
-        ReleaseDC(c, dc);
-        Out(std::wstring(face) + L"|" + std::to_wstring(tm.tmHeight) + L"|" + std::to_wstring(tm.tmCharSet));
-        return 0;
-    }
+    Notify(c, CBN_CLOSEUP);
+    return at >= 0 ? 0 : Fail(a[2] + L" has no entry " + a[3]);
+}
+
+int VerbSetText(const Args& a, const Target& t) {
+    SendMessageW(t.control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[3].c_str()));
+    return 0;
+}
+
+int VerbType(const Args& a, const Target& t) {
+    SetForegroundWindow(t.top);
+    for (wchar_t ch : a[3]) SendMessageW(t.control, WM_CHAR, ch, 1);
+    return 0;
+}
+
+// What a verb needs found before its handler runs; each asks all that the
+// one before it does.
+enum class Takes {
+    Nothing,  // the handler reads its arguments itself
+    Form,     // FORM: a window that is there
+    Control,  // FORM CONTROL: a control of it
+    Usable,   // FORM CONTROL: a control that is enabled and shown
+};
+
+struct Verb {
+    const wchar_t* name;
+    Takes takes;
+    size_t words;  // the fewest words of the command, the verb included
+    int (*run)(const Args&, const Target&);
+    const wchar_t* help;
+};
+
+const Verb kVerbs[] = {
+    {L"windows", Takes::Nothing, 1, VerbWindows, L"(the version of Windows: major.minor.build)"},
+    {L"codepage", Takes::Nothing, 1, VerbCodepage, L"(the system's ANSI code page)"},
+    {L"screen", Takes::Nothing, 1, VerbScreen, L"(the screen's width and height)"},
+    {L"box", Takes::Nothing, 1, VerbBox, L"[MS]  (a message box's caption, then its text)"},
+    {L"answer", Takes::Nothing, 1, VerbAnswer, L"ok|cancel|yes|no [MS]"},
+    {L"wait-window", Takes::Nothing, 2, VerbWaitWindow, L"FORM [MS]"},
+    {L"wait-gone", Takes::Nothing, 2, VerbWaitGone, L"FORM [MS]"},
+    {L"rect", Takes::Nothing, 2, VerbRect, L"FORM|box  (WxH+X+Y on the screen)"},
+    {L"caption", Takes::Form, 2, VerbCaption, L"FORM"},
+    {L"enabled", Takes::Form, 2, VerbEnabled, L"FORM [CONTROL]"},
+    {L"close", Takes::Form, 2, VerbClose, L"FORM"},
+    {L"focus", Takes::Form, 2, VerbFocus, L"FORM  (the focused control's name, or -)"},
+    {L"raise", Takes::Form, 2, VerbRaise, L"FORM"},
+    {L"fits", Takes::Form, 2, VerbFits, L"FORM [SKIP...]  (every text fits its control)"},
+    {L"place", Takes::Control, 3, VerbPlace, L"FORM CONTROL  (X Y W H in the window's screenshot)"},
+    {L"font", Takes::Control, 3, VerbFont, L"FORM CONTROL  (face|height|character set)"},
+    {L"text", Takes::Control, 3, VerbText, L"FORM CONTROL"},
+    {L"wait-text", Takes::Control, 4, VerbWaitText, L"FORM CONTROL TEXT [MS]"},
+    {L"wait-text-at", Takes::Control, 4, VerbWaitTextAt,
+     L"FORM CONTROL TEXT [MS]  (as wait-text; prints when the text was seen, ms since 1970)"},
+    {L"checked", Takes::Control, 3, VerbChecked, L"FORM CONTROL"},
+    {L"visible", Takes::Control, 3, VerbVisible, L"FORM CONTROL"},
+    {L"items", Takes::Control, 3, VerbItems, L"FORM COMBO"},
+    {L"selected", Takes::Control, 3, VerbSelected, L"FORM COMBO  (index and text)"},
+    {L"click", Takes::Usable, 3, VerbClick, L"FORM CONTROL"},
+    {L"click-time", Takes::Usable, 3, VerbClickTime,
+     L"FORM CONTROL  (the click, sent: waits until the program's handler has returned, prints how long "
+     L"that took, ms)"},
+    {L"pick", Takes::Usable, 4, VerbPick, L"FORM COMBO TEXT"},
+    {L"settext", Takes::Usable, 4, VerbSetText, L"FORM EDIT TEXT"},
+    {L"type", Takes::Usable, 4, VerbType, L"FORM EDIT TEXT"},
+};
+
+// Misuse: the usage of the verb, or of every verb when there is none; 2.
+int Usage(const Verb* only) {
+    for (const Verb& v : kVerbs)
+        if (!only || &v == only) Fail(std::wstring(L"usage: uidriver ") + v.name + L" " + v.help);
     return 2;
 }
 
-int Run(const std::vector<std::wstring>& a) {
-    if (a.empty()) return 2;
-    const std::wstring& cmd = a[0];
-    if (cmd == L"windows") return WindowsVersion();
-    if (cmd == L"screen" || cmd == L"place" || cmd == L"font" || cmd == L"fits" || cmd == L"raise")
-        return Looks(a);
-    if (cmd == L"codepage") {
-        // The system's ANSI code page, as the language of the Windows sets it.
-        Out(std::to_wstring(GetACP()));
-        return 0;
+// Finds what the verb needs, in the order a user's mistake shows first: a
+// missing window before a missing control, a missing control before a
+// missing text.
+int Run(const Args& a) {
+    const Verb* verb = nullptr;
+    for (const Verb& v : kVerbs)
+        if (!a.empty() && a[0] == v.name) verb = &v;
+    if (!verb) return Usage(nullptr);
+    Target t;
+    if (verb->takes != Takes::Nothing) {
+        if (a.size() < 2) return Usage(verb);
+        t.top = FindTop(a[1]);
+        if (!t.top) return Fail(L"no window " + a[1]);
     }
-    if (cmd == L"box" || cmd == L"answer") {
-        int ms = Ms(a, cmd == L"box" ? 1 : 2, 10000);
-        HWND box = WaitFor(FindBox, ms);
-        if (!box) return Fail(L"no message box");
-        if (cmd == L"box") {
-            std::wstring text;
-            EnumChildWindows(box, KeepLongestStatic, reinterpret_cast<LPARAM>(&text));
-            Out(TextOf(box));
-            Out(text);
-            return 0;
-        }
-        if (a.size() < 2) return 2;
-        int id = a[1] == L"ok" ? IDOK : a[1] == L"cancel" ? IDCANCEL : a[1] == L"yes" ? IDYES
-                 : a[1] == L"no" ? IDNO : 0;
-        HWND b = GetDlgItem(box, id);
-        if (!b) return Fail(L"the message box has no button " + a[1]);
-        PostMessageW(b, BM_CLICK, 0, 0);
-        if (!WaitFor([box] { return IsWindow(box) ? nullptr : box; }, 10000)) return Fail(L"the box stayed");
-        return 0;
+    if (verb->takes == Takes::Control || verb->takes == Takes::Usable) {
+        if (a.size() < 3) return Usage(verb);
+        t.control = FindChild(t.top, a[2]);
+        if (!t.control) return Fail(a[1] + L" has no control " + a[2]);
     }
-    if (a.size() < 2) return 2;
-    if (cmd == L"wait-window") {
-        return WaitFor([&] { return FindTop(a[1]); }, Ms(a, 2, 10000)) ? 0 : Fail(L"no window " + a[1]);
-    }
-    if (cmd == L"wait-gone") {
-        ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 2, 10000));
-        while (FindTop(a[1]))
-            if (GetTickCount64() >= end) return Fail(L"window " + a[1] + L" still there");
-            else Sleep(50);
-        return 0;
-    }
-    if (cmd == L"rect") {
-        HWND h = a[1] == L"box" ? FindBox() : FindTop(a[1]);
-        if (!h) return Fail(L"no window " + a[1]);
-        RECT r;
-        GetWindowRect(h, &r);
-        Out(std::to_wstring(r.right - r.left) + L"x" + std::to_wstring(r.bottom - r.top) + L"+" +
-            std::to_wstring(r.left) + L"+" + std::to_wstring(r.top));
-        return 0;
-    }
-    HWND top = FindTop(a[1]);
-    if (!top) return Fail(L"no window " + a[1]);
-    if (cmd == L"caption") {
-        Out(TextOf(top));
-        return 0;
-    }
-    if (cmd == L"enabled" && a.size() == 2) {
-        Out(IsWindowEnabled(top) ? L"1" : L"0");
-        return 0;
-    }
-    if (cmd == L"close") {
-        PostMessageW(top, WM_CLOSE, 0, 0);
-        return 0;
-    }
-    if (cmd == L"focus") {
-        // The control with the keyboard focus in the window, by name; "-"
-        // when the window is not in the foreground or the focus is on no
-        // named control of it.
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        HWND f = GetGUIThreadInfo(GetWindowThreadProcessId(top, nullptr), &info) ? info.hwndFocus : nullptr;
-        if (GetForegroundWindow() != top) f = nullptr;  // the keyboard goes elsewhere
-        std::wstring name = f && GetAncestor(f, GA_ROOT) == top ? NameOf(f) : std::wstring();
-        Out(name.empty() ? L"-" : name);
-        if (name.empty() && info.hwndActive)
-            Fail(L"the active window is a " + ClassOf(info.hwndActive) + L" \"" + TextOf(info.hwndActive) + L"\"");
-        return 0;
-    }
-    if (a.size() < 3) return 2;
-    HWND c = FindChild(top, a[2]);
-    if (!c) return Fail(a[1] + L" has no control " + a[2]);
-    if (cmd == L"text") {
-        Out(TextOf(c));
-        return 0;
-    }
-    if (cmd == L"wait-text" || cmd == L"wait-text-at") {
-        if (a.size() < 4) return 2;
-        ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 4, 10000));
-        for (;;) {
-            std::wstring t = TextOf(c);
-            if (t == a[3] && cmd == L"wait-text-at") {
-                // When the text was seen, in ms of the Unix clock.
-                FILETIME f;
-                GetSystemTimeAsFileTime(&f);
-                ULONGLONG units = (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
-                Out(std::to_wstring(units / 10000 - 11644473600000ULL));
-            }
-            if (t == a[3]) return 0;
-            if (GetTickCount64() >= end) {
-                Out(t);
-                return Fail(a[2] + L" reads \"" + t + L"\"");
-            }
-            Sleep(50);
-        }
-    }
-    if (cmd == L"enabled") {
-        Out(IsWindowEnabled(c) ? L"1" : L"0");
-        return 0;
-    }
-    if (cmd == L"checked") {
-        Out(SendMessageW(c, BM_GETCHECK, 0, 0) == BST_CHECKED ? L"1" : L"0");
-        return 0;
-    }
-    if (cmd == L"visible") {
-        Out(IsWindowVisible(c) ? L"1" : L"0");
-        return 0;
-    }
-    if (cmd == L"items") {
-        for (const std::wstring& t : ComboItems(c)) Out(t);
-        return 0;
-    }
-    if (cmd == L"selected") {
-        int sel = static_cast<int>(SendMessageW(c, CB_GETCURSEL, 0, 0));
-        std::vector<std::wstring> items = ComboItems(c);
-        Out(std::to_wstring(sel) + L" " + (sel >= 0 && sel < static_cast<int>(items.size()) ? items[sel] : L""));
-        return 0;
-    }
-    if (!IsWindowEnabled(c) || !IsWindowVisible(c)) return Fail(a[2] + L" cannot be used now");
-    if (cmd == L"click") {
-        PostMessageW(c, BM_CLICK, 0, 0);
-        return 0;
-    }
-    if (cmd == L"click-time") {
-        LARGE_INTEGER f, t0, t1;
-        QueryPerformanceFrequency(&f);
-        QueryPerformanceCounter(&t0);
-        SendMessageW(c, BM_CLICK, 0, 0);
-        QueryPerformanceCounter(&t1);
-        wchar_t ms[32];
-        swprintf(ms, 32, L"%.1f", static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / f.QuadPart);
-        Out(ms);
-        return 0;
-    }
-    if (a.size() < 4) return 2;
-    if (cmd == L"pick") {
-        // As a user's pick: the list drops down, an entry is chosen, it closes.
-        Notify(c, CBN_DROPDOWN);
-        std::vector<std::wstring> items = ComboItems(c);
-        int at = -1;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i] == a[3]) at = static_cast<int>(i);
-        if (at >= 0) {
-            SendMessageW(c, CB_SETCURSEL, at, 0);
-            Notify(c, CBN_SELCHANGE);
-            Notify(c, CBN_SELENDOK);
-        }
-        Notify(c, CBN_CLOSEUP);
-        return at >= 0 ? 0 : Fail(a[2] + L" has no entry " + a[3]);
-    }
-    if (cmd == L"settext") {
-        SendMessageW(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[3].c_str()));
-        return 0;
-    }
-    if (cmd == L"type") {
-        SetForegroundWindow(top);
-        for (wchar_t ch : a[3]) SendMessageW(c, WM_CHAR, ch, 1);
-        return 0;
-    }
-    return 2;
+    if (verb->takes == Takes::Usable && (!IsWindowEnabled(t.control) || !IsWindowVisible(t.control)))
+        return Fail(a[2] + L" cannot be used now");
+    if (a.size() < verb->words) return Usage(verb);
+    int r = verb->run(a, t);
+    return r == 2 ? Usage(verb) : r;
 }
 
 }  // namespace
@@ -548,7 +630,5 @@ int main() {
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     std::vector<std::wstring> a;
     for (int i = 1; i < argc; ++i) a.push_back(argv[i]);
-    int r = Run(a);
-    if (r == 2) Fail(L"usage: see the head of driver.cpp");
-    return r;
+    return Run(a);
 }

@@ -1,5 +1,7 @@
 # Helpers for the scenarios of the installer (sourced by a scenario): the
-# programs an installation needs, and the wait for a wizard page.
+# programs an installation needs, and the wait for a wizard page; the wizard
+# walked and the uninstaller answered come from scripts/lib/wizard.sh.
+source "$WINE_LIB/wizard.sh"
 INSTALLER=$BUILD/installer/installer.exe
 SETUP_DLL=$BUILD/companions/setupdll/setup.dll
 UNINSTALL=$BUILD/companions/uninstall/uninstall.exe
@@ -9,11 +11,7 @@ done
 
 # page NAME CONTROL: waits until CONTROL (only on that page) shows.
 page() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible WizardWindow "$2")" == 1 ] && { note "page $1"; return 0; }
-    sleep 0.1
-  done
+  wait_visible WizardWindow "$2" && { note "page $1"; return 0; }
   fail "page $1 did not show"; return 1
 }
 

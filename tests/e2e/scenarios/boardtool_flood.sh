@@ -7,6 +7,7 @@
 source "$E2E_DIR/tool/tool.sh"
 FLOOD_SECONDS=10
 LINK=$WORK/$SCENARIO.link
+rm -f "$LINK" "$LINK".*  # a second attempt starts without the first one's stop and go
 python3 "$E2E_DIR/flood_peer.py" "$LINK" "$FLOOD_SECONDS" 2>"$SCENARIO_ART/peer.log" &
 PEER=$!
 stop_peer() { [ -n "$PEER" ] && { touch "$LINK.stop"; wait "$PEER" 2>/dev/null; PEER=; }; return 0; }
@@ -15,9 +16,7 @@ for _ in $(seq 50); do [ -f "$LINK" ] && break; sleep 0.1; done
 [ -f "$LINK" ] || { fail "no pseudo-terminal"; finish; }
 link_com 5 "$(cat "$LINK")"
 
-tool_install
-tool_port_ini
-tool_start
+tool_up
 tool_open
 
 # One question to the window (the text of SentLabel, which only its own
@@ -30,15 +29,8 @@ ask() {
   echo "$(awk -v a="$t0" -v b="$t1" 'BEGIN {printf "%.2f", (b - a) / 1e9}') $(echo "$out" | tr -dc '0-9')"
 }
 # Resident memory of the tool's Wine process, in KiB.
-tool_pid() {
-  local p
-  for p in /proc/[0-9]*; do
-    [ "$(cat "$p/comm" 2>/dev/null)" = boardtool.exe ] || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "${p#/proc/}"; return; }
-  done
-}
 rss() { awk '/^VmRSS/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-PID=$(tool_pid)
+PID=$(prefix_pid boardtool.exe)
 [ -n "$PID" ] || fail "the process of boardtool.exe was not found"
 before_kib=$(rss "$PID")
 

@@ -5,11 +5,8 @@
 # it, Esc closes the password window and Enter answers the box after it,
 # Shift+Tab back and Space closes the port, Alt+F4 ends the tool.
 source "$E2E_DIR/tool/tool.sh"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
-command -v convert >/dev/null || skip "ImageMagick is not installed"
+source "$E2E_DIR/keys.sh"
 
-press() { xdotool key --delay 50 "$@"; sleep 0.4; }
-expect_focus() { expect_eq "focus" "$1" "$(drv focus $W)"; }
 # Tab (or Shift+Tab) until CONTROL has the focus, at most 30 presses.
 tab_to() {  # control [shift+Tab]
   local i
@@ -21,9 +18,7 @@ tab_to() {  # control [shift+Tab]
 }
 
 board_start --reply-delay 80 --weight 12.35 --version B3.45.67 --settings 3,2,1,4,2,4,5
-tool_install
-tool_port_ini
-tool_start
+tool_up
 must drv raise $W
 sleep 0.5
 expect_focus PortCombo
@@ -33,12 +28,7 @@ expect_focus PcBaudCombo
 press Tab
 expect_focus OpenButton
 shot 1_open_focused $W
-read -r x y w h <<<"$(drv place $W OpenButton)"
-convert "$SCENARIO_ART/0_start.png" -crop "${w}x${h}+$x+$y" +repage "$WORK/$SCENARIO-a.png"
-convert "$SCENARIO_ART/1_open_focused.png" -crop "${w}x${h}+$x+$y" +repage "$WORK/$SCENARIO-b.png"
-diff=$(compare -metric AE "$WORK/$SCENARIO-a.png" "$WORK/$SCENARIO-b.png" null: 2>&1)
-if [ "${diff%% *}" -gt 0 ] 2>/dev/null; then note "OpenButton: $diff pixels differ with the focus rectangle"
-else fail "OpenButton looks the same with the focus on it ($diff)"; fi
+expect_rectangle OpenButton 0_start 1_open_focused
 
 press space
 drv wait-text $W OpenButton "关闭" 5000 >/dev/null || { fail "Space did not open COM5"; finish; }

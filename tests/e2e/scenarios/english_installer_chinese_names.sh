@@ -59,7 +59,7 @@ install_in() {  # locale shots-prefix code-page
   expect_eq "licence" "$(iconv -f GBK -t UTF-8 "$M/license.txt" | tr -d '\r')" \
     "$(drv text WizardWindow LicenseEdit | tr -d '\r')"
   must drv click WizardWindow AcceptRadio
-  for _ in $(seq 50); do [ "$(drv enabled WizardWindow NextButton)" == 1 ] && break; sleep 0.1; done
+  wait_enabled WizardWindow NextButton
   snap 2_licence
   must drv click WizardWindow NextButton
   page Readme ReadmeEdit && snap 3_readme
@@ -80,18 +80,14 @@ install_in() {  # locale shots-prefix code-page
 # uninstall.exe from the installation folder, every question answered yes.
 uninstall_in() {  # locale shots-prefix code-page
   export LC_ALL=$1
-  local n=0 box
-  APP_CWD=$DEST app_start "$DEST/uninstall.exe"
-  while kill -0 "$APP_PID" 2>/dev/null && [ $n -lt 10 ]; do
-    if box=$(box_now 3000); then
-      n=$((n + 1)); note "uninstall box: $(echo "$box" | tr '\n' ' ')"
-      [ -n "$2" ] && shot "${2}uninstall_$n" box
-      drv answer yes 2000 >/dev/null 2>&1 || drv answer ok 2000 >/dev/null 2>&1
-    fi
-  done
-  app_wait_exit 30
-  for _ in $(seq 100); do [ -e "$DEST" ] || break; sleep 0.2; done
-  [ -e "$DEST" ] && fail "$1: left behind: $(find "$DEST")" || note "$1: the installation folder removed"
+  BOX_SHOTS=$2
+  uninstall_all "$DEST" uninstall_box || { fail "$1: left behind: $(find "$DEST")"; return; }
+  note "$1: the installation folder removed"
+}
+uninstall_box() {  # number box
+  note "uninstall box: $(echo "$2" | tr '\n' ' ')"
+  [ -n "$BOX_SHOTS" ] && shot "${BOX_SHOTS}uninstall_$1" box
+  return 0
 }
 
 # On a Chinese Windows: the record to compare with.

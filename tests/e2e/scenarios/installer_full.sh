@@ -37,8 +37,7 @@ expect_eq "licence text" "$(tr -d '\r' <"$SAMPLE_DIR/license.txt" | sed -e '$a\'
   "$(drv text WizardWindow LicenseEdit | sed -e '$a\')"
 expect_enabled WizardWindow NextButton 0
 must drv click WizardWindow AcceptRadio
-drv_wait_enabled() { local i; for ((i = 0; i < 50; i++)); do [ "$(drv enabled WizardWindow "$1")" == 1 ] && return 0; sleep 0.1; done; return 1; }
-drv_wait_enabled NextButton || fail "Next stays disabled after Accept"
+wait_enabled WizardWindow NextButton || fail "Next stays disabled after Accept"
 shot 2_licence WizardWindow
 next
 

@@ -1,7 +1,8 @@
 # Names a package may not use. A stored file named COM1 (COM1 of this prefix
 # is a pseudo-terminal: Windows opens a device for that name in any folder),
-# a stored file and a tree file that would be the installation folder's
-# uninstall record, and a name ending in a dot: each is refused with its
+# a stored file that would be the installation folder's uninstall record
+# (a tree file of that name is refused the same way: the headless hostile
+# name tests hold it), and a name ending in a dot: each is refused with its
 # message before anything is written, and nothing reaches the port. Then
 # the uninstaller's side: a record with planted entries (the Windows
 # folder's win.ini, a folder outside the product, another product's
@@ -14,7 +15,6 @@ silent_com1
 
 printf '[uninstall]\r\n1=C:\\windows\\win.ini\r\n2=C:\\victim\r\n[unreg]\r\n1=%s\\Other Product\r\n' \
   "$UNINSTALL_ROOT" >"$MANIFEST_DIR/planted.ini"
-mkdir -p "$MANIFEST_DIR/tree" && cp "$MANIFEST_DIR/planted.ini" "$MANIFEST_DIR/tree/uninstall.ini"
 # (A package named com1.pkg would itself be the port.)
 # pkgbuild refuses these names, as the installer does: each package is built
 # with a stand-in of the same length, which is then put right in its bytes,
@@ -35,7 +35,6 @@ PY
 }
 hostile_package port "[files] file = bin/demo.ini | COMX" COMX COM1
 hostile_package record "[files] file = planted.ini | uninstall.inx" uninstall.inx uninstall.ini
-hostile_package tree "[tree] file = tree/uninstall.ini | uninstall.inx" uninstall.inx uninstall.ini
 hostile_package dot "[files] file = bin/demo.ini | readme.txt_" readme.txt_ readme.txt.
 
 refused() {  # package, the name in the message, its kind of message
@@ -54,7 +53,6 @@ refused() {  # package, the name in the message, its kind of message
 }
 refused port COM1 device
 refused record uninstall.ini record
-refused tree uninstall.ini record
 refused dot readme.txt. device
 stop_peer
 expect_eq "bytes that reached COM1" 0 "$(stat -c %s "$SCENARIO_ART/com1.bin" 2>/dev/null || echo 0)"

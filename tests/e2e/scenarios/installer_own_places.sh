@@ -37,15 +37,7 @@ make_package "$MANIFEST_DIR/windows.manifest" "$INST_SRC/windows.pkg" || finish
 cp "$UNINSTALL" "$INST_SRC/"
 APP_CWD=$INST_SRC app_start "$INST_BIN/installer.exe" windows.pkg
 drv wait-window WizardWindow 60000 >/dev/null || { fail "the wizard did not open"; finish; }
-for ((i = 0; i < 10; i++)); do
-  [ "$(drv visible WizardWindow PathEdit)" == 1 ] && break
-  if [ "$(drv visible WizardWindow AcceptRadio)" == 1 ]; then
-    drv click WizardWindow AcceptRadio >/dev/null
-    for _ in $(seq 50); do [ "$(drv enabled WizardWindow NextButton)" == 1 ] && break; sleep 0.1; done
-  fi
-  drv click WizardWindow NextButton >/dev/null
-  sleep 0.3
-done
+wizard_to PathEdit
 expect_eq "the folder on the path page" 'C:\windows' "$(drv text WizardWindow PathEdit)"
 drv click WizardWindow NextButton >/dev/null
 box=$(box_now 20000) || fail "Next on the path page showed no message"
@@ -55,7 +47,7 @@ case "$box" in
 esac
 shot windows_folder_refused box
 drv answer ok >/dev/null
-wizard_page PathEdit || fail "the path page went away"
+wait_visible WizardWindow PathEdit || fail "the path page went away"
 drv close WizardWindow
 box=$(box_now 10000) && drv answer yes >/dev/null
 app_wait_exit 20

@@ -55,23 +55,13 @@ component = files/comp.dll | b.ocx | B
 file = files/settings.ini | missing\x.txt
 component = files/comp.dll | c.ocx | C' || finish
 
-page() {  # waits until CONTROL (only on that page) shows
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ "$(drv visible WizardWindow "$1")" == 1 ] && return 0
-    sleep 0.1
-  done
-  fail "the page of $1 did not show"; return 1
-}
 # install PACKAGE FOLDER: through the wizard to Next on "Prepare".
 install() {
   printf 'UNINSTALLER\r\n' >"$SRC/uninstall.exe"
   APP_CWD=$SRC app_start "$BIN/installer.exe" "$1.pkg"
   must drv wait-window WizardWindow 30000
-  page WelcomeLabel && must drv click WizardWindow NextButton
-  page PathEdit && must drv settext WizardWindow PathEdit "$2"
+  must wizard_to StartSetupLabel "$2" "$1"
   must drv click WizardWindow NextButton
-  page StartSetupLabel && must drv click WizardWindow NextButton
 }
 folders=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' 2>/dev/null | tr -d '\r')
 PROGRAMS=$(echo "$folders" | sed -n 's/^ *Programs *REG_SZ *//p')

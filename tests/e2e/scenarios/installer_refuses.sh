@@ -1,22 +1,19 @@
 # The installer refuses what it cannot use: a package with a wrong magic
-# number, one of a later format, one cut short inside its 8-byte header, a
-# missing package, and a package with one flipped bit in a stored file's
-# content, which its check trailer gives away. Each time only the error box
-# shows, no wizard opens, and OK ends the program; the damaged package writes
-# nothing and is kept.
+# number, a missing package, and a package with one flipped bit in a stored
+# file's content, which its check trailer gives away. Each time only the
+# error box shows, no wizard opens, and OK ends the program; the damaged
+# package writes nothing and is kept. (A package of a later format and one
+# cut inside its header are refused with the same message as the wrong magic
+# number: the headless start-up tests hold them.)
 INSTALLER=$BUILD/installer/installer.exe
 [ -f "$INSTALLER" ] || skip "installer.exe is not built"
 
 SRC=$WORK/$SCENARIO-src && mkdir -p "$SRC"
 make_package "$ROOT/companions/pkgbuild/sample/demo.manifest" "$SRC/good.pkg" || finish
 
-# A wrong first byte (the magic number), format version 5, and a file that
-# ends inside the header.
+# A wrong first byte (the magic number).
 cp "$SRC/good.pkg" "$SRC/magic.pkg"
 printf '\xff' | dd of="$SRC/magic.pkg" bs=1 seek=0 conv=notrunc status=none
-cp "$SRC/good.pkg" "$SRC/version5.pkg"
-printf '\x05' | dd of="$SRC/version5.pkg" bs=1 seek=4 conv=notrunc status=none
-head -c 6 "$SRC/good.pkg" >"$SRC/short.pkg"
 # One bit of demo.ini's content (a stored file) flipped.
 cp "$SRC/good.pkg" "$SRC/flipped.pkg"
 python3 - "$SRC/flipped.pkg" <<'PY'
@@ -40,8 +37,6 @@ refused() {  # package, expected text, screenshot name
 }
 
 refused magic.pkg "读取或解析数据文件失败!" damaged_package
-refused version5.pkg "读取或解析数据文件失败!" ""
-refused short.pkg "读取或解析数据文件失败!" ""
 refused missing.pkg "数据文件名不存在!" ""
 refused flipped.pkg "数据文件“flipped.pkg”已损坏或不完整!" flipped_content
 cmp -s "$SRC/flipped.pkg" "$SRC/flipped.copy" || fail "the damaged package was not kept as it was"

@@ -11,28 +11,15 @@ BACK_LINE=">>>COM5通讯端口已重新连接；"
 COM5=$WINEPREFIX/dosdevices/com5
 
 board_start --reply-delay 80 --weight 1.5
-tool_install
-tool_port_ini
-tool_start
+tool_up
 tool_open
 drv wait-text "$W" WeightDisplay "1.500" 8000 >/dev/null || { fail "no live weight"; finish; }
 [ -L "$COM5" ] || { fail "COM5 is no link in the prefix"; finish; }
 sleep 3  # the connection report is written; the tool polls
 
-# The process of a program of this prefix whose name matches a pattern.
-pid_of() {
-  local p
-  for p in /proc/[0-9]*; do
-    # shellcheck disable=SC2053
-    [[ "$(cat "$p/comm" 2>/dev/null)" == $1 ]] || continue
-    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && { echo "${p#/proc/}"; return; }
-  done
-}
-# CPU time of a process so far, in clock ticks.
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-TOOL_PID=$(pid_of "$(basename "$TOOL_RUN" | cut -c1-15)")  # a process name keeps 15 bytes
-SERVER_PID=$(pid_of "wineserver*")
+TOOL_PID=$(prefix_pid "$(basename "$TOOL_RUN" | cut -c1-15)")  # a process name keeps 15 bytes
+SERVER_PID=$(prefix_pid "wineserver*")
 [ -n "$TOOL_PID" ] && [ -n "$SERVER_PID" ] || { fail "no process of the tool ($TOOL_PID) or its server ($SERVER_PID)"; finish; }
 
 # Pulled out: the board's terminal closes, COM5 leaves the prefix.
@@ -51,9 +38,9 @@ shot line_lost "$W"
 # Nothing is polled while the line is gone; tool and server stay quiet.
 sleep 2
 sent1=$(count_of SentLabel)
-t1=$(ticks "$TOOL_PID") s1=$(ticks "$SERVER_PID") w1=$(now_ms)
+t1=$(cpu_ticks "$TOOL_PID") s1=$(cpu_ticks "$SERVER_PID") w1=$(now_ms)
 sleep 10
-t2=$(ticks "$TOOL_PID") s2=$(ticks "$SERVER_PID") w2=$(now_ms)
+t2=$(cpu_ticks "$TOOL_PID") s2=$(cpu_ticks "$SERVER_PID") w2=$(now_ms)
 sent2=$(count_of SentLabel)
 expect_eq "测试 while the line is gone" "$sent1" "$sent2"
 hz=$(getconf CLK_TCK)

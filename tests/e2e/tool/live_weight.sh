@@ -11,9 +11,7 @@ source "$E2E_DIR/tool/tool.sh"
 # receiver before the one after, and 80 ms leaves room both ways for Wine's
 # slow receiver on a loaded machine.
 board_start --reply-delay 80 --weight 12.35 --version B3.45.67 --settings 3,2,1,4,2,4,5
-tool_install
-tool_port_ini
-tool_start
+tool_up
 tool_open_settled DivisionCombo "d=5"
 
 drv wait-text "$W" WeightDisplay "12.35" 5000 || fail "no live weight"

@@ -22,9 +22,7 @@ tool_install() {  # [with-library|without-library]
 }
 
 # port.ini naming COM5, the rest at the first-start values.
-tool_port_ini() {
-  printf 'ok\r\n5\r\n9600\r\n3\r\n2\r\n0\r\n2\r\n3\r\n3\r\n3\r\n15.000\r\n' >"$TOOL_DIR/port.ini"
-}
+tool_port_ini() { port_ini "$TOOL_DIR"; }
 
 # Starts the tool (from APP_CWD when set) and waits for its start-up to end.
 # The window shows before start-up has filled it from port.ini; setting the
@@ -36,6 +34,9 @@ tool_start() {
   fail "start-up set no caption"
 }
 
+# The tool in its folder with port.ini naming COM5, started.
+tool_up() { tool_install && tool_port_ini && tool_start; }
+
 # Closes the main window; the program must end, and end well.
 tool_close() {
   must drv close "$W"
@@ -46,16 +47,10 @@ tool_close() {
 # commands go to board.log; "board_load W" puts W on its platform.
 board_start() {  # boardsim options...
   [ -x "$BOARDSIM" ] || skip "boardsim is not built (headless preset)"
-  local link=$WORK/$SCENARIO.com5
-  rm -f "$link" "$WORK/$SCENARIO.board-in" && mkfifo "$WORK/$SCENARIO.board-in"
-  "$BOARDSIM" --link "$link" --verbose --stdin "$@" <"$WORK/$SCENARIO.board-in" \
-    >"$SCENARIO_ART/board.out" 2>"$SCENARIO_ART/board.log" &
-  BOARD_PID=$!
   trap board_stop EXIT
-  exec 7>"$WORK/$SCENARIO.board-in"
-  for _ in $(seq 50); do [ -L "$link" ] && break; sleep 0.1; done
-  [ -L "$link" ] || { fail "boardsim made no pseudo-terminal"; finish; }
-  link_com 5 "$(readlink "$link")"
+  board_up "$WORK/$SCENARIO.com5" "$SCENARIO_ART" --verbose "$@" ||
+    { fail "boardsim made no pseudo-terminal"; finish; }
+  link_com 5 "$(readlink "$WORK/$SCENARIO.com5")"
 }
 board_load() { echo "load $1" >&7; }
 board_stop() {

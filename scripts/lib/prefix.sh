@@ -1,6 +1,6 @@
-# Shared by the e2e runner and scripts/demo (sourced): a virtual display when
-# there is none, and the making of a Wine prefix whose COM ports are all
-# taken, so that only ports mapped on purpose (link_com) reach a program.
+# A virtual display when there is none, and the making of a Wine prefix
+# whose COM ports are all taken, so that only ports mapped on purpose
+# (link_com) reach a program (sourced through scripts/lib/wine.sh).
 
 # start_display LOGFILE: starts Xvfb on a free display when DISPLAY is unset;
 # sets XVFB_PID (empty when a display was already there).
@@ -13,6 +13,13 @@ start_display() {
   XVFB_PID=$!
   export DISPLAY=:$n
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+}
+
+# The end of what start_display started.
+stop_display() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  return 0
 }
 
 # The environment every Wine process of a run shares.
@@ -40,6 +47,13 @@ make_prefix() {
   prefix_fonts "$prefix" >>"$log" 2>&1
 }
 
+# link_com N DEVICE: maps COM N of the prefix to a device (a pseudo-terminal).
+# Only before the prefix's first Wine process: the mapping is read at start.
+link_com() {
+  grep -q "^\"COM$1\"=\"\"" "$WINEPREFIX/system.reg" || { fail "COM$1 is not free in the prefix"; return 1; }
+  sed -i "s|^\"COM$1\"=\"\"|\"COM$1\"=\"$2\"|" "$WINEPREFIX/system.reg"
+}
+
 # build_shim DIR: the modem-line shim for pseudo-terminals (LD_PRELOAD of the
 # Windows programs that talk to one); sets E2E_SHIM. Built for the 64-bit
 # and the 32-bit half of Wine: the loader picks the one of its own class
@@ -48,7 +62,7 @@ build_shim() {
   local bits arch
   for bits in 64 32; do
     arch=$(gcc -m$bits -print-multiarch) && mkdir -p "$1/shim/lib/$arch" &&
-      gcc -m$bits -shared -fPIC -O2 -o "$1/shim/lib/$arch/modem_shim.so" "$E2E_DIR/shim/modem_shim.c" -ldl ||
+      gcc -m$bits -shared -fPIC -O2 -o "$1/shim/lib/$arch/modem_shim.so" "$WINE_LIB/../../tests/e2e/shim/modem_shim.c" -ldl ||
       return 1
   done
   export E2E_SHIM="$1/shim/\$LIB/modem_shim.so"

@@ -1,5 +1,6 @@
-# The end of a Wine prefix's processes (sourced by the e2e runner and its
-# scenarios, scripts/demo, bench/soak and bench/wine_install).
+# The end of a Wine prefix's processes, and the processes of a prefix
+# (sourced through scripts/lib/wine.sh by the e2e runner and its scenarios,
+# scripts/demo and the bench).
 #
 # `wineserver -k` (SIGINT) makes the server kill every process of its prefix
 # and exit; the command itself returns once the server is gone. A server
@@ -52,3 +53,20 @@ end_wine_processes() {
   kill -KILL $pids 2>/dev/null
   return 0
 }
+
+# prefix_pid PATTERN [PREFIX]: the first process of the prefix (default
+# WINEPREFIX) whose name matches the shell PATTERN (a process name keeps 15
+# bytes: boardtool-share; the server is wineserver or wineserver64).
+prefix_pid() {
+  local p prefix=${2:-$WINEPREFIX}
+  for p in /proc/[0-9]*; do
+    # shellcheck disable=SC2053
+    [[ "$(cat "$p/comm" 2>/dev/null)" == $1 ]] || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo "${p#/proc/}"; return 0; }
+  done
+  return 0
+}
+
+# CPU time of a process (all its threads, or one: PID/task/TID) so far, in
+# clock ticks (user and system).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
