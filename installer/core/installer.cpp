@@ -1,15 +1,9 @@
 #include "installer.h"
 
-#include <cstdlib>
-
 namespace installer {
 
 [[noreturn]] void FatalError(Installer& app, const Text& message, WrittenBeforeEnd* last) {
-    if (last) last->writeBeforeEnd();
-    app.sys.ui().messageBox(nullptr, message, "错误", platform::Icon::Error, platform::Buttons::Ok);
-    // A failed installation must not look like a successful one.
-    app.sys.processes().exit(1);
-    std::abort();  // exit does not return
+    EndFatally(app.sys, message, last);
 }
 
 void PackageDamaged(Installer& app, WrittenBeforeEnd* last) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fatal_end.h"
 #include "fatal_messages.h"
 #include "package.h"
 #include "platform/services.h"
@@ -20,16 +21,6 @@ enum class SetupStage {
     StopAsked,  // Cancel was pressed while copying: the copy loop asks the user
     Quitting,   // the user confirmed quitting while copying: the copy loop ends
     Finished,   // the finish page shows
-};
-
-// What a fatal end puts on disk before its message shows, handed to the
-// call that may end the installer by whoever holds it.
-class WrittenBeforeEnd {
-public:
-    virtual void writeBeforeEnd() = 0;
-
-protected:
-    ~WrittenBeforeEnd() = default;
 };
 
 struct Installer {

@@ -1,6 +1,6 @@
 #include "setup_library.h"
 
-#include "installer.h"
+#include "fatal_messages.h"
 
 namespace installer {
 
@@ -12,30 +12,30 @@ using RegOcxFn = int32_t(PLATFORM_STDCALL*)(const char* file, const char* param)
 
 platform::Text SetupLibrary::path() const { return sys_.files().runDirectory() + "\\setup.dll"; }
 
-void* SetupLibrary::function(Installer& app, const char* name, WrittenBeforeEnd* last) {
+void* SetupLibrary::function(const char* name, WrittenBeforeEnd* last) {
     // Only the copy beside the installer is ever loaded, never one found
     // through the current directory or the search path.
     if (!library_) library_ = sys_.libraries().load(path());
-    if (!library_) FatalError(app, fatal::CannotLoadLibrary(path(), name), last);
+    if (!library_) EndFatally(sys_, fatal::CannotLoadLibrary(path(), name), last);
     void* fn = library_->symbol(name);
-    if (!fn) FatalError(app, fatal::FunctionMissing(path(), name), last);
+    if (!fn) EndFatally(sys_, fatal::FunctionMissing(path(), name), last);
     return fn;
 }
 
-void SetupLibrary::ViewDir(Installer& app, platform::WindowHandle owner, const char* prompt,
+void SetupLibrary::ViewDir(platform::WindowHandle owner, const char* prompt,
                            char* buffer) {
-    auto fn = reinterpret_cast<ViewDirFn>(function(app, "ViewDir", nullptr));
+    auto fn = reinterpret_cast<ViewDirFn>(function("ViewDir", nullptr));
     fn(reinterpret_cast<void*>(owner), prompt, buffer);
 }
 
-void SetupLibrary::reg(Installer& app, WrittenBeforeEnd& last, const char* productName, const char* folder,
+void SetupLibrary::reg(WrittenBeforeEnd& last, const char* productName, const char* folder,
                        const char* mainProgram, int32_t menuFlag, int32_t desktopFlag, int32_t uninstallFlag) {
-    auto fn = reinterpret_cast<RegFn>(function(app, "reg", &last));
+    auto fn = reinterpret_cast<RegFn>(function("reg", &last));
     fn(productName, folder, mainProgram, menuFlag, desktopFlag, uninstallFlag);
 }
 
-int32_t SetupLibrary::regocx(Installer& app, WrittenBeforeEnd& last, const char* file, const char* param) {
-    auto fn = reinterpret_cast<RegOcxFn>(function(app, "regocx", &last));
+int32_t SetupLibrary::regocx(WrittenBeforeEnd& last, const char* file, const char* param) {
+    auto fn = reinterpret_cast<RegOcxFn>(function("regocx", &last));
     return fn(file, param);
 }
 

@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "fatal_end.h"
 #include "platform/services.h"
 
 namespace installer {
-
-struct Installer;
-class WrittenBeforeEnd;
 
 class SetupLibrary {
 public:
@@ -19,17 +17,17 @@ public:
 
     // Lets the user pick a folder; buffer holds 256 blanks on entry and the
     // chosen folder, zero-terminated, afterwards.
-    void ViewDir(Installer& app, platform::WindowHandle owner, const char* prompt, char* buffer);
+    void ViewDir(platform::WindowHandle owner, const char* prompt, char* buffer);
     // Called while the installation writes its uninstall record: a missing
     // library or function hands the record in to the fatal end (last).
-    void reg(Installer& app, WrittenBeforeEnd& last, const char* productName, const char* folder,
+    void reg(WrittenBeforeEnd& last, const char* productName, const char* folder,
              const char* mainProgram, int32_t menuFlag, int32_t desktopFlag, int32_t uninstallFlag);
-    int32_t regocx(Installer& app, WrittenBeforeEnd& last, const char* file, const char* param);
+    int32_t regocx(WrittenBeforeEnd& last, const char* file, const char* param);
 
     platform::Text path() const;
 
 private:
-    void* function(Installer& app, const char* name, WrittenBeforeEnd* last);
+    void* function(const char* name, WrittenBeforeEnd* last);
     platform::Services& sys_;
     std::unique_ptr<platform::Library> library_;
 };

@@ -9,7 +9,7 @@
 
 #include "formats/package_names.h"
 #include "record_writer.h"
-#include "run_setup.h"
+#include "setup_view.h"
 
 namespace installer {
 

@@ -4,12 +4,14 @@
 // name once more as it writes it.
 
 #include "engine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include "formats/package_names.h"
 #include "formats/uninstall_record.h"
+#include "run_setup.h"
 
 namespace installer {
 

@@ -34,7 +34,7 @@ public:
         }
         record_.handOver();  // reg adds its own section to the record
         const Text& mainProgram = copied_.mainProgram;
-        app_.setupDll.reg(app_, record_, package_.ProductName.c_str(), where_.withSeparator().c_str(),
+        app_.setupDll.reg(record_, package_.ProductName.c_str(), where_.withSeparator().c_str(),
                           mainProgram.empty() ? nullptr : mainProgram.c_str(), menuFlag,
                           package_.DesktopShortcutOn, uninstallFlag);
 
@@ -153,7 +153,7 @@ private:
 void RegisterComponent(Installer& app, RecordWriter& writer, const Text& destination, const Text& param,
                        int number) {
     writer.handOver();  // the component's registration may look at the record
-    if (app.setupDll.regocx(app, writer, destination.c_str(), param.c_str()) == 0) return;
+    if (app.setupDll.regocx(writer, destination.c_str(), param.c_str()) == 0) return;
     size_t hash = FindFirstCharacter(param, '#');
     writer.write(record::Ocx, std::to_string(number), hash == Text::npos ? param : param.substr(0, hash));
     // The registration is a change to the system that only the record

@@ -1,5 +1,7 @@
 // The installation routine: the destination folder, then copying and
 // registration.
+#include "run_setup.h"
+
 #include "engine.h"
 
 namespace installer {

@@ -108,7 +108,7 @@ void BrowseClicked(Wizard& w) {
     char buffer[Blanks + 1];
     std::fill(buffer, buffer + Blanks, ' ');
     buffer[Blanks] = '\0';
-    w.app.setupDll.ViewDir(w.app, w.window.handle(), "Please input to setup path:", buffer);
+    w.app.setupDll.ViewDir(w.window.handle(), "Please input to setup path:", buffer);
     buffer[Blanks] = '\0';
     Text chosen(buffer);
     if (!chosen.empty()) w.PathEdit.setText(chosen);
