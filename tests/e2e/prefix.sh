@@ -62,8 +62,16 @@ build_shim() {
 # captions and message boxes with carry the Chinese characters through font
 # links to the same files, as an English Windows with the Chinese fonts
 # installed links them to SimSun and Microsoft YaHei.
+# Wine's own faces (fonts-wine: Marlett draws the caption buttons, Tahoma is
+# the dialog default) go into the prefix's Fonts folder as links: this Wine
+# does not load them from its data folder, and without Marlett the caption
+# buttons are drawn as the letters "0 1 r".
 prefix_fonts() {
-  local prefix=$1 reg=$1.fonts.reg face links=
+  local prefix=$1 reg=$1.fonts.reg face links= font
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  for font in /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon; do
+    [ -e "$font" ] && ln -sfn "$font" "$prefix/drive_c/windows/Fonts/"
+  done
   local song="AR PL UMing CN" hei="WenQuanYi Zen Hei" yahei="WenQuanYi Micro Hei"
   # A REG_MULTI_SZ value in a .reg file: its UTF-16 bytes in hex.
   links=$(printf 'uming.ttc,%s\0wqy-microhei.ttc,%s\0wqy-zenhei.ttc,%s\0\0' "$song" "$yahei" "$hei" |

@@ -34,6 +34,7 @@ page Welcome WelcomeLabel
 sleep 0.5
 S=$SCENARIO_ART/0_welcome.png
 shot 0_welcome $W
+expect_close_box "$S"
 read -r OX OY _ _ <<<"$(place_of $W PageTabs)"  # the client area's corner
 FACE=$(commonest "$S" $((OX + $(px 100))) $((OY + $(px 286))) "$(px 70)" "$(px 12)")
 case $LOOKS_STYLE in
