@@ -65,9 +65,9 @@ build_shim() {
 # Marlett (fonts-wine), which draws the caption buttons, goes into the
 # prefix's Fonts folder as a link: this Wine does not load the fonts of its
 # data folder, and without Marlett the buttons show the letters "0 1 r".
-# Its Tahoma stays out: with it, an English Windows' captions lose their
-# Chinese characters (Wine does not carry them through Tahoma's font link),
-# where without it they take a face that has them.
+# Its Tahoma stays out: with it, the captions of an English Windows show
+# boxes for their Chinese characters; without it they take a face that has
+# them.
 prefix_fonts() {
   local prefix=$1 reg=$1.fonts.reg face links=
   mkdir -p "$prefix/drive_c/windows/Fonts"

@@ -70,21 +70,29 @@ expect_centred() {  # form
   fi
 }
 
-# The close box at the top right of a window's screenshot is drawn as a
-# button with an X (Marlett's glyph): its dark ink reads the same mirrored
-# left to right and top to bottom. A prefix without Marlett draws the letter
-# "r" there instead, which does not.
-expect_close_box() {  # png
-  local png=$1 w s ink flop flip
+# How many dark pixels (below a quarter of full brightness) the caption's
+# top-right corner of a window's screenshot holds, cut to their bounds and
+# put through the ImageMagick operations given: the corner is where the
+# close box sits, above the client area.
+corner_ink() {  # png [operation...]
+  local png=$1 w s
+  shift
   w=$(identify -format %w "$png") s=$(px 24)
-  ink() { convert "$png" -crop "${s}x$(px 22)+$((w - s))+0" +repage -colorspace gray -threshold 25% -negate \
-            -trim +repage "$@" -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null; }
-  ink=$(ink)
-  flop=$(ink \( +clone -flop \) -compose difference -composite)
-  flip=$(ink \( +clone -flip \) -compose difference -composite)
+  convert "$png" -crop "${s}x$(px 22)+$((w - s))+0" +repage -colorspace gray -threshold 25% -negate \
+    -trim +repage "$@" -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# The close box is drawn as a button with an X (Marlett's glyph): its dark
+# ink reads the same mirrored left to right and top to bottom. A prefix
+# without Marlett draws the letter "r" there instead, which does not.
+expect_close_box() {  # png
+  local ink flop flip
+  ink=$(corner_ink "$1")
+  flop=$(corner_ink "$1" \( +clone -flop \) -compose difference -composite)
+  flip=$(corner_ink "$1" \( +clone -flip \) -compose difference -composite)
   if [ "${ink:-0}" -ge 8 ] && [ "$((flop * 5))" -le "$ink" ] && [ "$((flip * 5))" -le "$ink" ]; then
-    note "$(basename "$png"): the close box is an X ($ink dark pixels)"
+    note "$(basename "$1"): the close box is an X ($ink dark pixels)"
   else
-    fail "$(basename "$png"): the close box holds no X mark ($ink dark pixels, $flop off mirrored, $flip off flipped)"
+    fail "$(basename "$1"): the close box holds no X mark ($ink dark pixels, $flop off mirrored, $flip off flipped)"
   fi
 }
