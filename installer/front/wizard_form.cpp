@@ -37,7 +37,7 @@ const FormSpec WizardForm = {
             {.name = "WelcomeFrame", .kind = Kind::Shape, .parent = "WelcomePage",
              .place = {142, 1, 332, 264}},
             {.name = "WelcomeLabel", .kind = Kind::Label, .parent = "WelcomeFrame",
-             .place = {8, 0, 305, 47}, .font = Heading, .flags = WordWrap},
+             .place = {8, 8, 305, 39}, .font = Heading, .flags = WordWrap},
             {.name = "HintLabel", .kind = Kind::Label, .parent = "WelcomeFrame",
              .place = {10, 52, 310, 193}, .flags = WordWrap},
 

@@ -76,8 +76,18 @@ build_shim() {
 # captions and message boxes with carry the Chinese characters through font
 # links to the same files, as an English Windows with the Chinese fonts
 # installed links them to SimSun and Microsoft YaHei.
+# Marlett (fonts-wine), which draws the caption buttons, goes into the
+# prefix's Fonts folder as a link: this Wine does not load the fonts of its
+# data folder, and without Marlett the buttons show the letters "0 1 r".
+# Its Tahoma stays out: with it, the captions of an English Windows show
+# boxes for their Chinese characters; without it they take a face that has
+# them.
 prefix_fonts() {
   local prefix=$1 reg=$1.fonts.reg face links=
+  mkdir -p "$prefix/drive_c/windows/Fonts"
+  local marlett=/usr/share/wine/fonts/marlett.ttf
+  [ -f "$marlett" ] || echo "prefix_fonts: $marlett is missing (fonts-wine: scripts/setup)" >&2
+  ln -sfn "$marlett" "$prefix/drive_c/windows/Fonts/" || return 1
   local song="AR PL UMing CN" hei="WenQuanYi Zen Hei" yahei="WenQuanYi Micro Hei"
   # A REG_MULTI_SZ value in a .reg file: its UTF-16 bytes in hex.
   links=$(printf 'uming.ttc,%s\0wqy-microhei.ttc,%s\0wqy-zenhei.ttc,%s\0\0' "$song" "$yahei" "$hei" |

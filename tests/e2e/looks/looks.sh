@@ -1,6 +1,7 @@
 # What a window looks like, checked on its screenshot: colours in places the
 # UI driver names, the window's place on the screen, and every text inside
-# its control (sourced by the looks scenarios after lib.sh).
+# its control, the caption's close box (sourced by the looks scenarios after
+# lib.sh).
 command -v convert >/dev/null || skip "ImageMagick is not installed"
 
 LOOKS_DPI=${LOOKS_DPI:-96}
@@ -66,5 +67,32 @@ expect_centred() {  # form
     note "$1 centred: ${w}x${h}+$x+$y on ${sw}x${sh}"
   else
     fail "$1 at ${w}x${h}+$x+$y is not centred on ${sw}x${sh}"
+  fi
+}
+
+# How many dark pixels (below a quarter of full brightness) the caption's
+# top-right corner of a window's screenshot holds, cut to their bounds and
+# put through the ImageMagick operations given: the corner is where the
+# close box sits, above the client area.
+corner_ink() {  # png [operation...]
+  local png=$1 w s
+  shift
+  w=$(identify -format %w "$png") s=$(px 24)
+  convert "$png" -crop "${s}x$(px 22)+$((w - s))+0" +repage -colorspace gray -threshold 25% -negate \
+    -trim +repage "$@" -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null
+}
+
+# The close box is drawn as a button with an X (Marlett's glyph): its dark
+# ink reads the same mirrored left to right and top to bottom. A prefix
+# without Marlett draws the letter "r" there instead, which does not.
+expect_close_box() {  # png
+  local ink flop flip
+  ink=$(corner_ink "$1")
+  flop=$(corner_ink "$1" \( +clone -flop \) -compose difference -composite)
+  flip=$(corner_ink "$1" \( +clone -flip \) -compose difference -composite)
+  if [ "${ink:-0}" -ge 8 ] && [ "$((flop * 5))" -le "$ink" ] && [ "$((flip * 5))" -le "$ink" ]; then
+    note "$(basename "$1"): the close box is an X ($ink dark pixels)"
+  else
+    fail "$(basename "$1"): the close box holds no X mark ($ink dark pixels, $flop off mirrored, $flip off flipped)"
   fi
 }

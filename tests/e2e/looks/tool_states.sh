@@ -29,6 +29,7 @@ state() {
   shift
   sleep 0.5
   shot "$name" "$W"
+  expect_close_box "$SCENARIO_ART/$name.png"
   expect_fits "$W" "$name" "$@"
   labels_on_face "$SCENARIO_ART/$name.png" CalWeightLabel CalUnitLabel ZeroLabel NetLabel StableLabel \
     UnitLabel StatusLabel SaveHintLabel SentLabel GoodLabel ErrorLabel ElapsedLabel MinLabel MaxLabel DiffLabel

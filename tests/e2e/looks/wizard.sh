@@ -34,6 +34,7 @@ page Welcome WelcomeLabel
 sleep 0.5
 S=$SCENARIO_ART/0_welcome.png
 shot 0_welcome $W
+expect_close_box "$S"
 read -r OX OY _ _ <<<"$(place_of $W PageTabs)"  # the client area's corner
 FACE=$(commonest "$S" $((OX + $(px 100))) $((OY + $(px 286))) "$(px 70)" "$(px 12)")
 case $LOOKS_STYLE in
@@ -46,6 +47,10 @@ read -r fx fy fw fh <<<"$(place_of $W WelcomeFrame)"
 FRAME=$(pixel_at "$S" $((fx + fw - $(px 20))) $((fy + fh - $(px 8))))
 expect_eq "banner on the welcome page" 0 "$(drv visible $W BannerCanvas)"
 expect_on_surface "$S" $W WelcomeLabel "$FRAME"
+# The heading stands clear of the frame's top edge: the rows under the edge,
+# across the heading, hold the frame's colour alone.
+read -r hx _ hw _ <<<"$(place_of $W WelcomeLabel)"
+expect_eq "rows between the frame's top and the heading" 1 "$(colours_in "$S" "$hx" $((fy + 2)) "$hw" "$(px 5)")"
 expect_on_surface "$S" $W HintLabel "$FRAME"
 expect_fits $W 0_welcome
 

@@ -11,7 +11,7 @@ DEST="$(drive_c)/Program Files/$PRODUCT"
 
 # The manifest and the texts are GBK, as pkgbuild reads them.
 M=$WORK/$SCENARIO-manifest && mkdir -p "$M"
-cp -a "$SAMPLE_DIR/bin" "$SAMPLE_DIR/docs" "$M/"
+cp -a "$SAMPLE_DIR/bin" "$SAMPLE_DIR/docs" "$SAMPLE_DIR/promo.bmp" "$M/"
 gbk() { iconv -f UTF-8 -t GBK >"$1"; }
 printf '称重管理系统许可协议\r\n\r\n本软件可以自由安装、复制和删除。\r\n' | gbk "$M/license.txt"
 printf '称重管理系统\r\n\r\n主程序、一个组件和一个说明书文件夹。\r\n' | gbk "$M/readme.txt"
