@@ -19,6 +19,7 @@ page() {
 # small files packed too: the copy's time goes with the count of files, and
 # a copy of a few thousand lasts long enough to be watched.
 sample_with_bulk() {  # folder
+  rm -rf "$1/manifest"  # a retried scenario makes it again, not on top of the first try's
   cp -a "$ROOT/companions/pkgbuild/sample" "$1/manifest"
   mkdir -p "$1/manifest/bulk"
   python3 -c '
