@@ -15,6 +15,9 @@ inline constexpr int64_t MostRecordBytes = int64_t{16} << 20;
 inline constexpr const char* FileName = "uninstall.ini";
 // The uninstaller, moved into the installation folder beside its record.
 inline constexpr const char* UninstallerName = "uninstall.exe";
+// The uninstaller's shortcut in the product's menu folder, named without its
+// ".lnk" (installer and setup.dll make it; the record names its file).
+inline constexpr const char* UninstallShortcut = "uninstall";
 
 // Sections.
 inline constexpr const char* Uninstall = "uninstall";  // "1", "2", ...: paths to remove, in key order

@@ -21,7 +21,7 @@ RegPlan PlanReg(const RegRequest& request, const ShellPlaces& places) {
         if (hasProgram) plan.shortcuts.push_back({JoinPath(plan.menuFolder, product + ".lnk"), *request.mainProgram});
         if (request.uninstallFlag != 0)
             plan.shortcuts.push_back(
-                {JoinPath(plan.menuFolder, "uninstall.lnk"), where.uninstaller()});
+                {JoinPath(plan.menuFolder, Text(formats::record::UninstallShortcut) + ".lnk"), where.uninstaller()});
     }
     // The uninstall record names this file as desktop + ProductName + ".lnk".
     if (request.desktopFlag != 0 && hasProgram && !places.desktopFolder.empty())

@@ -13,7 +13,7 @@ using formats::package::MenuKindFolder;
 namespace {
 
 // The shortcut to the uninstaller, without its ".lnk".
-const Text UninstallLinkName = "uninstall";
+const Text UninstallLinkName = record::UninstallShortcut;
 
 class Registration {
 public:
