@@ -111,6 +111,7 @@ inline constexpr int32_t MenuKindShortcut = 1;
 // (CountedText), FileSize (Int32) and that many raw bytes of content. A
 // negative FileSize stores no content: the file is copied from the
 // installer's current folder.
+inline constexpr int32_t KindPlainFile = 0;    // installed, nothing more (the kind pkgbuild gives a file)
 inline constexpr int32_t KindMainProgram = 2;  // the program the installation starts
 inline constexpr int32_t KindComponent = 6;    // registered through setup.dll
 
@@ -119,5 +120,7 @@ inline constexpr int32_t KindComponent = 6;    // registered through setup.dll
 // EntryKind (Int32), EntryName (CountedText, one path part) and, for files
 // only, EntryData (ByteBlock).
 inline constexpr int32_t EntryKindFolder = 0;
+// Any other kind is a file; this is the one pkgbuild writes.
+inline constexpr int32_t EntryKindFile = 1;
 
 }  // namespace formats::package

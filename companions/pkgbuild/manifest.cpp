@@ -21,6 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using formats::package::MenuKindFolder;
+using formats::package::EntryKindFile;
+using formats::package::EntryKindFolder;
+using formats::package::KindPlainFile;
 using formats::package::MenuKindShortcut;
 
 std::string LastLocalPart(const std::string& path) {
@@ -262,7 +265,7 @@ private:
             file.kind = KindComponent;
             ++at;
         } else if (at < w.size() && w[at] == "file") {
-            file.kind = 0;
+            file.kind = KindPlainFile;
             ++at;
         } else if (at + 1 < w.size() && w[at] == "kind") {
             file.kind = ReadInt(w[at + 1]);
@@ -330,7 +333,7 @@ private:
             auto it = treeFolders_.find(key);
             if (it == treeFolders_.end()) {
                 checkTreeName(prefix, parent, true);
-                out_.package.tree.push_back(TreeEntry{parent, 0, part, ""});
+                out_.package.tree.push_back(TreeEntry{parent, EntryKindFolder, part, ""});
                 it = treeFolders_.emplace(key, static_cast<int32_t>(out_.package.tree.size())).first;
             }
             parent = it->second;
@@ -345,7 +348,7 @@ private:
         std::vector<std::string> folder(parts.begin(), parts.end() - 1);
         int32_t parent = treeFolder(folder);
         checkTreeName(parts, parent, false);
-        out_.package.tree.push_back(TreeEntry{parent, 1, parts.back(), std::move(data)});
+        out_.package.tree.push_back(TreeEntry{parent, EntryKindFile, parts.back(), std::move(data)});
         treeFiles_.insert(key);
     }
 
