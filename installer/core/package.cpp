@@ -258,70 +258,59 @@ LoadResult LoadPackage(platform::Files& files, const Text& path, PackageInfo& in
     return LoadResult::Loaded;
 }
 
-namespace {
+ReadAhead::ReadAhead(std::unique_ptr<File> f) : f_(std::move(f)), size_(f_->size()), at_(f_->position()) {}
 
-// The payload read ahead in blocks: the walk takes a record's values a few
-// bytes at a time, and asking the system for each of them cost more than
-// writing a small file. Runs longer than a block go straight through. The
-// package is open denying writers, so its size stays.
-class ReadAhead : public File {
-public:
-    explicit ReadAhead(std::unique_ptr<File> f) : f_(std::move(f)), size_(f_->size()), at_(f_->position()) {}
+size_t ReadAhead::held() const {
+    bool inBlock = at_ >= blockAt_ && at_ < blockAt_ + static_cast<int64_t>(block_.size());
+    return inBlock ? block_.size() - static_cast<size_t>(at_ - blockAt_) : 0;
+}
 
-    size_t read(void* buffer, size_t n) override {
-        auto* to = static_cast<char*>(buffer);
-        size_t done = 0;
-        while (done < n) {
-            if (at_ >= blockAt_ && at_ < blockAt_ + static_cast<int64_t>(block_.size())) {
-                size_t from = static_cast<size_t>(at_ - blockAt_);
-                size_t k = std::min(n - done, block_.size() - from);
-                std::copy_n(block_.data() + from, k, to + done);
-                done += k;
-                at_ += static_cast<int64_t>(k);
-            } else if (n - done >= BlockBytes) {
-                if (!f_->seek(at_)) break;
-                size_t k = f_->read(to + done, n - done);
-                if (k == 0) break;
-                done += k;
-                at_ += static_cast<int64_t>(k);
-            } else if (!fill()) {
-                break;
-            }
+size_t ReadAhead::read(void* buffer, size_t n) {
+    auto* to = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        if (size_t h = held()) {
+            size_t k = std::min(n - done, h);
+            std::copy_n(block_.data() + (at_ - blockAt_), k, to + done);
+            done += k;
+            at_ += static_cast<int64_t>(k);
+        } else if (n - done >= BlockBytes) {
+            if (!f_->seek(at_)) break;
+            size_t k = f_->read(to + done, n - done);
+            if (k == 0) break;
+            done += k;
+            at_ += static_cast<int64_t>(k);
+        } else if (!fill()) {
+            break;
         }
-        return done;
     }
-    bool write(const void*, size_t) override { return false; }
-    bool seek(int64_t offset) override {
-        if (offset < 0) return false;
-        at_ = offset;
-        return true;
-    }
-    int64_t position() const override { return at_; }
-    int64_t size() const override { return size_; }
-    bool flush() override { return true; }
+    return done;
+}
 
-private:
-    static constexpr size_t BlockBytes = 64 * 1024;
+bool ReadAhead::seek(int64_t offset) {
+    if (offset < 0) return false;
+    at_ = offset;
+    return true;
+}
 
-    // The block that starts at the read position; false at the end.
-    bool fill() {
-        block_.resize(BlockBytes);
-        blockAt_ = at_;
-        size_t got = f_->seek(at_) ? f_->read(block_.data(), BlockBytes) : 0;
-        block_.resize(got);
-        return got > 0;
-    }
+std::string_view ReadAhead::take(size_t n) {
+    if (n == 0 || n > BlockBytes) return {};
+    if (held() == 0 && !fill()) return {};
+    if (held() < n) return {};
+    std::string_view bytes(block_.data() + (at_ - blockAt_), n);
+    at_ += static_cast<int64_t>(n);
+    return bytes;
+}
 
-    std::unique_ptr<File> f_;
-    int64_t size_;
-    int64_t at_;
-    std::vector<char> block_;
-    int64_t blockAt_ = 0;
-};
+bool ReadAhead::fill() {
+    block_.resize(BlockBytes);
+    blockAt_ = at_;
+    size_t got = f_->seek(at_) ? f_->read(block_.data(), BlockBytes) : 0;
+    block_.resize(got);
+    return got > 0;
+}
 
-}  // namespace
-
-std::unique_ptr<File> OpenPayload(platform::Files& files, const PackageInfo& info) {
+std::unique_ptr<ReadAhead> OpenPayload(platform::Files& files, const PackageInfo& info) {
     std::unique_ptr<File> f = files.openRead(info.PackagePath);
     if (!f || !f->seek(info.PayloadOffset)) return nullptr;
     return std::make_unique<ReadAhead>(std::move(f));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/package_layout.h"
@@ -91,8 +92,46 @@ LoadResult LoadPackage(platform::Files& files, const Text& path, PackageInfo& in
                        StartupLook* look = nullptr,
                        const std::function<void(const StartupLook&)>& afterVisualStyle = {});
 
+// The payload read ahead in blocks: the walk takes a record's values a few
+// bytes at a time, and asking the system for each of them cost more than
+// writing a small file. Runs of a block or more go straight from the
+// package into the caller's buffer. The package is open denying writers,
+// so its size stays.
+class ReadAhead : public platform::File {
+public:
+    static constexpr size_t BlockBytes = 64 * 1024;
+
+    explicit ReadAhead(std::unique_ptr<platform::File> f);
+
+    size_t read(void* buffer, size_t n) override;
+    bool write(const void*, size_t) override { return false; }
+    bool seek(int64_t offset) override;
+    int64_t position() const override { return at_; }
+    int64_t size() const override { return size_; }
+    bool flush() override { return true; }
+
+    // The n bytes at the read position where they lie in the block, with no
+    // copy, when the block holds them all (the next block is read first
+    // when it holds none of them); the read position moves past them.
+    // Empty, and the read position unchanged, when they are not all there
+    // (more than a block, across the block's end, past the package's end):
+    // read gets them. The bytes stay valid until the next read or take.
+    std::string_view take(size_t n);
+
+private:
+    // The block that starts at the read position; false at the end.
+    bool fill();
+    size_t held() const;  // bytes of the block from the read position on
+
+    std::unique_ptr<platform::File> f_;
+    int64_t size_;
+    int64_t at_;
+    std::vector<char> block_;
+    int64_t blockAt_ = 0;
+};
+
 // Opens the package for reading while denying other writers and moves to
 // the payload; nullptr when it cannot be opened.
-std::unique_ptr<platform::File> OpenPayload(platform::Files& files, const PackageInfo& info);
+std::unique_ptr<ReadAhead> OpenPayload(platform::Files& files, const PackageInfo& info);
 
 }  // namespace installer

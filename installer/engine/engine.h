@@ -43,7 +43,7 @@ void MakeShortcut(Installer& app, const Text& link, const Text& target);
 // Copies n bytes from the package's read position into a new file at path
 // in bounded chunks. A file that cannot be created or written ends the
 // installer with the create-file or the write-file message.
-void WriteFileFromPackage(Installer& app, RecordWriter& record, const Text& path, platform::File& package,
+void WriteFileFromPackage(Installer& app, RecordWriter& record, const Text& path, ReadAhead& package,
                           int64_t n);
 
 // A path inside the folder it is relative to: no root, no drive, no "..".

@@ -19,7 +19,7 @@ constexpr double ProgressHalf = 50.0;
 class PayloadWalk {
 public:
     PayloadWalk(Installer& app, const Destination& where, SetupView& view, RecordWriter& record,
-                std::unique_ptr<File> package)
+                std::unique_ptr<ReadAhead> package)
         : app_(app), where_(where), view_(view), record_(record), package_(std::move(package)) {}
 
     // What was copied; nothing when the user stopped the walk.
@@ -30,7 +30,7 @@ public:
     }
 
 private:
-    File& pkg() { return *package_; }
+    ReadAhead& pkg() { return *package_; }
 
     int32_t number() {
         auto v = ReadInt32(pkg());
@@ -120,14 +120,14 @@ private:
     const Destination& where_;
     SetupView& view_;
     RecordWriter& record_;
-    std::unique_ptr<File> package_;
+    std::unique_ptr<ReadAhead> package_;
     Copied copied_;
 };
 
 }  // namespace
 
 std::optional<Copied> CopyPayload(Installer& app, const Destination& where, SetupView& view, RecordWriter& record) {
-    std::unique_ptr<File> package = OpenPayload(app.sys.files(), app.package);
+    std::unique_ptr<ReadAhead> package = OpenPayload(app.sys.files(), app.package);
     if (!package) FatalError(app, fatal::CannotOpenPayload, &record);
     app.stage = SetupStage::Copying;
     std::optional<Copied> copied = PayloadWalk(app, where, view, record, std::move(package)).run();

@@ -38,11 +38,21 @@ public:
 
     bool goOn() override {
         Installer& app = w_.app;
-        // The bar's new position asks for a paint too: all that waits to be
-        // painted is painted with the page, after the first record and then
-        // every PaintPeriodMs, not between.
-        app.sys.ui().processEvents(paintDue_ ? Ui::Paints::Now : Ui::Paints::Later);
-        paintDue_ = false;
+        // Asking the system whether events wait is a round trip to it (under
+        // Wine a request to its server), and many small files spent more on
+        // that than on writing them. Events are looked for when the page is
+        // to be painted and otherwise once every EventPeriodMs: a click on
+        // Cancel takes effect within that time and the record under way.
+        int64_t now = app.sys.clock().milliseconds();
+        if (paintDue_ || !looked_ || now - lookedAt_ >= EventPeriodMs) {
+            looked_ = true;
+            lookedAt_ = now;
+            // The bar's new position asks for a paint too: all that waits to
+            // be painted is painted with the page, after the first record
+            // and then every PaintPeriodMs, not between.
+            app.sys.ui().processEvents(paintDue_ ? Ui::Paints::Now : Ui::Paints::Later);
+            paintDue_ = false;
+        }
         if (app.stage == SetupStage::StopAsked) {
             if (AskToStay(w_)) {
                 app.stage = SetupStage::Copying;
@@ -55,10 +65,13 @@ public:
 
 private:
     static constexpr int64_t PaintPeriodMs = 50;
+    static constexpr int64_t EventPeriodMs = 10;
     Wizard& w_;
     bool painted_ = false;
     bool paintDue_ = true;  // the page has just been shown
     int64_t paintedAt_ = 0;
+    bool looked_ = false;
+    int64_t lookedAt_ = 0;
 };
 
 void ShowFinished(Wizard& w) {

@@ -1,6 +1,10 @@
 // The sandbox disk: Windows paths mapped into a folder of the host.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 
@@ -49,30 +53,47 @@ private:
     std::string& sink_;
 };
 
+// A file of the sandbox on a descriptor of the host, read and written at
+// its own position with no buffer in between, as a Windows handle is: each
+// call is one call to the host's system.
 class HFile : public File {
 public:
-    HFile(HeadlessFiles& owner, std::FILE* f, std::string host, Text path, bool writer)
-        : owner_(owner), f_(f), host_(std::move(host)), path_(std::move(path)), writer_(writer) {}
+    HFile(HeadlessFiles& owner, int fd, std::string host, Text path, bool writer)
+        : owner_(owner), fd_(fd), host_(std::move(host)), path_(std::move(path)), writer_(writer) {}
     ~HFile() override;
     size_t read(void* buffer, size_t n) override;
     bool write(const void* data, size_t n) override;
-    bool seek(int64_t offset) override { return std::fseek(f_, static_cast<long>(offset), SEEK_SET) == 0; }
-    int64_t position() const override { return std::ftell(f_); }
-    int64_t size() const override {
-        std::error_code ec;
-        std::fflush(f_);
-        auto s = fs::file_size(host_, ec);
-        return ec ? 0 : static_cast<int64_t>(s);
+    bool seek(int64_t offset) override {
+        if (offset < 0) return false;
+        at_ = offset;
+        return true;
     }
-    bool flush() override { return std::fflush(f_) == 0; }
+    int64_t position() const override { return at_; }
+    int64_t size() const override {
+        struct stat s;
+        return fstat(fd_, &s) == 0 ? static_cast<int64_t>(s.st_size) : 0;
+    }
+    // Nothing written waits in the process.
+    bool flush() override { return true; }
 
 private:
     HeadlessFiles& owner_;
-    std::FILE* f_;
+    int fd_;
+    int64_t at_ = 0;
     std::string host_;
     Text path_;
     bool writer_;
 };
+
+// Opens a host file as fopen's mode would ("rb", or "w+b": created or
+// emptied); -1 when it cannot.
+int OpenHost(const std::string& host, bool writer) {
+    int flags = writer ? O_RDWR | O_CREAT | O_TRUNC : O_RDONLY;
+    int fd;
+    do fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
 
 class HeadlessFiles : public Files {
 public:
@@ -186,11 +207,11 @@ public:
         if (path.empty() || !fs::exists(host, ec)) return set(OpenResult::NotFound), nullptr;
         if (fs::is_directory(host, ec) || busyWriting(host) || m_.lockedHostPaths.count(host))
             return set(OpenResult::CannotOpen), nullptr;
-        std::FILE* f = std::fopen(host.c_str(), "rb");
-        if (!f) return set(OpenResult::CannotOpen), nullptr;
+        int fd = OpenHost(host, false);
+        if (fd < 0) return set(OpenResult::CannotOpen), nullptr;
         set(OpenResult::Ok);
         ++sharing_[host].readers;
-        return std::make_unique<HFile>(*this, f, host, m_.absolute(path), false);
+        return std::make_unique<HFile>(*this, fd, host, m_.absolute(path), false);
     }
 
     std::unique_ptr<File> create(const Text& path) override {
@@ -201,11 +222,11 @@ public:
         if (m_.failCreate && m_.failCreate(m_.absolute(path))) return nullptr;
         // A folder of that name, or a missing or file parent, fails the
         // open itself.
-        std::FILE* f = std::fopen(host.c_str(), "w+b");
-        if (!f) return nullptr;
+        int fd = OpenHost(host, true);
+        if (fd < 0) return nullptr;
         m_.madeOnHost(host);
         ++sharing_[host].writers;
-        return std::make_unique<HFile>(*this, f, host, m_.absolute(path), true);
+        return std::make_unique<HFile>(*this, fd, host, m_.absolute(path), true);
     }
 
     void released(const std::string& host, bool writer) {
@@ -232,12 +253,19 @@ private:
 };
 
 HFile::~HFile() {
-    std::fclose(f_);
+    ::close(fd_);
     owner_.released(host_, writer_);
 }
 
 size_t HFile::read(void* buffer, size_t n) {
-    size_t got = std::fread(buffer, 1, n, f_);
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd_, static_cast<char*>(buffer) + got, n - got, at_);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+        at_ += r;
+    }
     Machine& m = owner_.machine();
     m.bytesRead += got;
     m.nowMicros += static_cast<int64_t>(got) * m.readMicrosPerMiB / (int64_t(1) << 20);
@@ -246,7 +274,15 @@ size_t HFile::read(void* buffer, size_t n) {
 
 bool HFile::write(const void* data, size_t n) {
     if (owner_.failsWrite(path_)) return false;
-    return std::fwrite(data, 1, n, f_) == n;
+    size_t put = 0;
+    while (put < n) {
+        ssize_t w = ::pwrite(fd_, static_cast<const char*>(data) + put, n - put, at_);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        put += static_cast<size_t>(w);
+        at_ += w;
+    }
+    return true;
 }
 
 }  // namespace

@@ -181,7 +181,8 @@ struct StopRequest : Copying {
     // Runs action when the copy loop lets events run before record n.
     void atRecord(int n, std::function<void()> action) {
         auto count = std::make_shared<int>(0);
-        session->onProcessEvents = [count, n, action] {
+        session->onProcessEvents = [this, count, n, action] {
+            lookTakesTime();
             if (++*count == n) action();
         };
     }

@@ -54,9 +54,48 @@ TEST_F(CopyingPage, NamesArePaintedEveryFiftyMillisecondsAndAtTheLastRecords) {
 TEST_F(CopyingPage, WithoutTimePassingOnlyTheFirstAndLastRecordsArePainted) {
     installWithStep(0);
     EXPECT_EQ(label().repaints, 3);
-    EXPECT_EQ(seen[10], I + "10.txt");
+    // Events are looked for only when a paint is due: before the first
+    // record, after it and after the last stored file.
+    EXPECT_EQ(seen, (std::vector<std::string>{"", I + "1.txt", I + "10.txt"}));
     EXPECT_EQ(label().text(), I + "b.txt");
     EXPECT_EQ(progress().size(), 13u);
+}
+
+// A long copy of files that take 8 ms each (64 KiB read at 8 MiB/s):
+// the loop does not look for events at every record, yet a click on Cancel
+// at any moment asks the quit question within 50 ms, and the bar takes
+// every record's position.
+TEST_F(CopyingPage, ACancelClickIsAnsweredWithinFiftyMilliseconds) {
+    constexpr int Files = 100;
+    for (int64_t clickAfterMs : {1, 9, 23, 48, 52, 57, 71, 99, 160}) {
+        SCOPED_TRACE("click " + std::to_string(clickAfterMs) + " ms into the copy");
+        TearDown();
+        SetUp();
+        Package p;
+        p.license = p.readme = "";
+        for (int i = 1; i <= Files; ++i)
+            p.files.push_back({0, std::to_string(i) + ".bin", "", std::string(64 * 1024, char('a' + i % 26))});
+        start(p);
+        machine.readMicrosPerMiB = 128'000;
+        int looks = 0;
+        int64_t clickAt = -1;
+        session->onProcessEvents = [&] {
+            if (looks++ > 0) return;
+            clickAt = machine.nowMicros + clickAfterMs * 1000;
+            machine.at(clickAt, [this] { wizard().get<Button>("CancelButton").Clicked(); });
+        };
+        install("D:\\Apps\\Demo");
+        ASSERT_NE(box(), nullptr) << "no quit question";
+        EXPECT_EQ(box()->caption, "Inquire");
+        EXPECT_LE(machine.nowMicros - clickAt, 50'000);
+        EXPECT_LT(looks, Files / 2) << "events are not looked for at every record";
+        session->answer(Answer::No);
+        ASSERT_EQ(page(), 6);
+        std::vector<int> positions;
+        for (int i = 1; i <= Files; ++i) positions.push_back(i * 50 / Files);
+        EXPECT_EQ(progress(), positions);
+        EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\100.bin"), std::string(64 * 1024, char('a' + 100 % 26)));
+    }
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ protected:
         session = std::make_unique<headless::Session>(machine);
     }
 
+    // The copy loop looks for pending events at most every 10 ms; a test
+    // that acts at the n-th look lets that much time pass at each one.
+    void lookTakesTime() { machine.nowMicros += 10'000; }
+
     void start(const Package& p) { startBytes(p.bytes()); }
     void startBytes(const std::string& bytes) {
         machine.writeFile(PackagePath, bytes);

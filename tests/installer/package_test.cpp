@@ -172,3 +172,53 @@ TEST_F(PackageRead, HugeMenuCountInAShortFileDoesNotReserveEntries) {
 }
 
 }  // namespace
+
+// The payload's read-ahead hands out a run without a copy only when its
+// block holds the run whole; any other run comes from read, and both keep
+// one read position.
+TEST_F(PackageRead, TheReadAheadHandsOutOnlyRunsItHoldsWhole) {
+    constexpr size_t Block = ReadAhead::BlockBytes;
+    std::string bytes(3 * Block + 100, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    machine.writeFile("C:\\Work\\p.pkg", bytes);
+    PackageInfo info;
+    info.PackagePath = "C:\\Work\\p.pkg";
+    info.PayloadOffset = 40;
+    std::unique_ptr<ReadAhead> payload = OpenPayload(files, info);
+    ASSERT_NE(payload, nullptr);
+    ReadAhead& r = *payload;
+
+    struct Step {
+        const char* what;
+        int64_t at;      // read position before the step
+        size_t n;
+        bool taken;      // take hands the run out
+    } steps[] = {
+        {"a run at the start of a new block", 40, 10, true},
+        {"the next run in the same block", 50, 1000, true},
+        {"a run to the block's last byte", 40 + Block - 16, 16, true},
+        {"a run across the block's end", 40 + Block - 8, 16, false},
+        {"a run longer than a block", 2 * Block, Block + 1, false},
+        {"a run past the package's end", 3 * Block + 90, 20, false},
+        {"the package's last bytes", 3 * Block + 90, 10, true},
+        {"nothing", 100, 0, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(r.seek(s.at));
+        std::string_view got = r.take(s.n);
+        if (s.taken) {
+            EXPECT_EQ(std::string(got), bytes.substr(static_cast<size_t>(s.at), s.n));
+            EXPECT_EQ(r.position(), s.at + static_cast<int64_t>(s.n));
+        } else {
+            EXPECT_TRUE(got.empty());
+            EXPECT_EQ(r.position(), s.at);
+            // read gets what take left.
+            std::string run(s.n, '\0');
+            size_t n = 0;
+            for (size_t k; n < s.n && (k = r.read(run.data() + n, s.n - n)) > 0;) n += k;
+            run.resize(n);
+            EXPECT_EQ(run, bytes.substr(static_cast<size_t>(s.at), s.n));
+        }
+    }
+}

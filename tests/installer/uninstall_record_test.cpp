@@ -200,6 +200,7 @@ TEST_F(UninstallRecord, StoppedInstallationKeepsTheComponentsWritten) {
     // Cancel before the third record, and Yes to the question.
     auto count = std::make_shared<int>(0);
     session->onProcessEvents = [this, count] {
+        lookTakesTime();
         if (++*count == 3) wizard().get<Button>("CancelButton").Clicked();
     };
     session->queueAnswer(Answer::Yes);

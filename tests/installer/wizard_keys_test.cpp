@@ -165,6 +165,7 @@ TEST_F(WizardKeys, EscWhileCopyingIsTheStopRequestOfTheCancelButton) {
         start(withFiles());
         auto count = std::make_shared<int>(0);
         session->onProcessEvents = [this, count] {
+            lookTakesTime();
             // Before the second record, as the copy loop lets events run.
             if (++*count == 2) static_cast<headless::HWindow&>(wizard()).keyDown(Key::Escape);
         };
