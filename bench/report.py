@@ -185,7 +185,9 @@ else:
       "least any installer's copying costs under this Wine server. All three run in one 64-bit prefix under "
       "Wine's 32-bit half, one after the other, into folders side by side (`C:\\out\\ours-…`, "
       "`C:\\out\\nsis-…`, `C:\\out\\floor-…`), the package, NSIS's program and the floor's list read into the "
-      "page cache first; a first round of every run warms Wine and the disk and is not counted. Spans:")
+      "page cache first; " + ("a first round of every run warms Wine and the disk and is not counted. "
+      if wenv.get("warmup", ["1"])[0] != "0" else "**no warm-up round this time** (`--quick`): the first "
+      "round ran cold. ") + "Spans:")
     P()
     P("- **Next→finish**: installer.exe, the Next click on \"Prepare\" until its handler has returned with "
       "the finish page shown (the UI driver sends the click and times it in its own process). "
