@@ -264,6 +264,9 @@ else:
     if left:
         P()
 
+    def per_file(f, n):
+        return f"{f.median / n * 1000:.0f} µs" if f else "-"
+
     P("### CPU: the program and the Wine server")
     P()
     P("Over the span compared: ours Next→finish, NSIS Install→Close, NSIS `/S` and the floor their whole "
@@ -277,7 +280,7 @@ else:
         cells = []
         for prog in ("ours", "nsis", "nsis-s", "floor"):
             sv = w(prog, p, "server")
-            cells += [w(prog, p, "cpu").show(), sv.show(), f"{sv.median / n * 1000:.0f} µs" if sv else "-"]
+            cells += [w(prog, p, "cpu").show(), sv.show(), per_file(sv, n)]
         P(f"| `{p}` | " + " | ".join(cells) + f" | {against(p, ('ours', 'server'), ('nsis-s', 'server'))} |")
     P()
 
@@ -291,7 +294,7 @@ else:
     P("|---|---|---|---|---|---|---|---|---|---|---|")
     for p in names:
         n = facts[p][0]
-        per = lambda f: f"{f.median / n * 1000:.0f} µs" if f else "-"
+        per = lambda f: per_file(f, n)
         mem = lambda f: f"{max(f.s) / 1024:.1f} MiB" if f else "-"
         a, b, c = w("ours", p, "span"), w("nsis-s", p, "process"), w("floor", p, "process")
         P(f"| `{p}` | {n} | {a.show()} | {per(a)} | {b.show()} | {per(b)} | {c.show()} | {per(c)} "
