@@ -151,99 +151,201 @@ P("Each figure is the median of the rounds, then its range and its noise (± hal
 P()
 
 # --- the product under Wine --------------------------------------------------
-WCOLS = ["program", "payload", "round", "click", "process", "copy", "peak", "cpu", "server", "proc_cpu",
-         "files", "wizard"]
+WCOLS = ["program", "payload", "round", "load", "span", "process", "copy", "peak", "cpu", "server", "proc_cpu",
+         "files", "shown"]
 wine = rows(f"{out}/wine.tsv", WCOLS)
 status = open(f"{out}/wine.status").read().strip() if os.path.exists(f"{out}/wine.status") else "not run"
-P("## 1. The product: installer.exe under Wine against NSIS")
+P("## 1. The product: installer.exe under Wine against NSIS and the floor")
 P()
 if status != "ok":
     P(f"Not measured: {status.replace('not_measured ', '')}.")
     P()
 else:
-    def w(prog, p, col):
-        return Figure([r[col] for r in wine if r["program"] == prog and r["payload"] == p])
-
     def wl(prog, p, col):
         return [r[col] for r in sorted(wine, key=lambda r: r["round"])
                 if r["program"] == prog and r["payload"] == p]
 
+    def w(prog, p, col):
+        return Figure(wl(prog, p, col))
+
+    def against(p, a, b, most=None):
+        """Cells: ratio of medians (per-round ratios) and the goal when there is one."""
+        fa, fb = w(a[0], p, a[1]), w(b[0], p, b[1])
+        r = ratio(fa, fb)
+        cell = f"{r:.2f} (rounds {paired(wl(a[0], p, a[1]), wl(b[0], p, b[1]))})" if r else "-"
+        return cell if most is None else f"{cell} | {goal(r is not None and r <= most)}"
+
     P("installer.exe is the 32-bit build (the `win32` preset: mingw-w64 for i686, Release) with a stand-in "
       "`setup.dll` of the same architecture that answers every call; its package holds the payload as a folder "
-      "tree. NSIS is `makensis` (Debian's `nsis`, its 32-bit Unicode stub) of the same files, stored "
-      "uncompressed as ours are, run with `/S`. Both run in a 64-bit prefix under Wine's 32-bit half. Spans:")
+      "tree and its check trailer. NSIS is `makensis` (Debian's `nsis`, its 32-bit Unicode stub) of the same "
+      "files: stored uncompressed as ours are, one `SetOutPath` per folder and its files in the payload's order, "
+      "its CRC check on (ours checks its package's CRC too), a folder page and a progress page, and an "
+      "uninstaller. The floor is `bench/wine/floor.c` built with the same compiler: it writes the same files "
+      "with `CreateFileW`/`WriteFile`/`CloseHandle` from a buffer in memory, no package and no window, the "
+      "least any installer's copying costs under this Wine server. All three run in one 64-bit prefix under "
+      "Wine's 32-bit half, one after the other, into folders side by side (`C:\\out\\ours-…`, "
+      "`C:\\out\\nsis-…`, `C:\\out\\floor-…`), the package, NSIS's program and the floor's list read into the "
+      "page cache first; " + ("a first round of every run warms Wine and the disk and is not counted. "
+      if wenv.get("warmup", ["1"])[0] != "0" else "**no warm-up round this time** (`--quick`): the first "
+      "round ran cold. ") + "Spans:")
     P()
-    P("- **click**: installer.exe, the Next click on \"Prepare\" until its handler has returned with the "
-      "finish page shown: copying, the uninstall record, registration. The UI driver sends the click "
-      "and times it inside its own process.")
-    P("- **process**: process start to process end, seen from the host, with no wait for the Wine "
-      "server's linger. For NSIS the whole `/S` run; for installer.exe the whole program with its "
-      "wizard walked page by page by the UI driver (one Wine process per driver command), so it is "
-      "mostly the driver's time.")
-    P("- **copy**: the first installed file created to the last one done, from the birth and change "
-      "times of the payload's files in the destination (the same measure for both).")
-    P("- **CPU**: user and system time of the program's process and of the Wine server over the "
-      "span compared (the click; NSIS's whole run); the server's share of installer.exe holds one "
-      f"UI driver command ({wenv.get('driver_server_ms', ['?'])[0]} ms of server time for a command "
-      "that does nothing). CPU time does not stretch when other work on the machine takes the cores.")
+    P("- **Next→finish**: installer.exe, the Next click on \"Prepare\" until its handler has returned with "
+      "the finish page shown (the UI driver sends the click and times it in its own process). "
+      "**Install→Close**: NSIS with its pages, the click on Install until its \"&Close\" button can be "
+      "used (looked for every 10 ms).")
+    P("- **process**: process start to process end, seen from the host. installer.exe and NSIS with pages: "
+      "the wizard walked by one UI driver process started with the program; NSIS `/S` and the floor: alone.")
+    P("- **first page**: process start until the first page shows (installer.exe its welcome page, NSIS "
+      "its folder page), seen by the same driver.")
+    P("- **copy**: first installed file created to last one done, from the birth and change times of the "
+      "payload's files in the destination (the same measure for all). **floor write**: the floor's own "
+      "span, first file created to last one closed.")
+    P("- **uninstall**: the uninstallers of both, started from the installed folder, answered by one UI "
+      "driver process: **Yes→last message** from the question answered until the last message shows; "
+      "**removal** from the first payload file removed to the last (inotify on every folder). NSIS's "
+      "uninstaller asks and tells in message boxes too, removes the files one by one (`Delete` per "
+      "file, then `RMDir` per folder, deepest first: what ours does from its record, not `RMDir /r`, "
+      "which would remove what it never installed) and shows its progress page as ours shows its "
+      "progress window.")
+    P("- **CPU**: user and system time of the program and of the Wine server over the span compared, "
+      "from samples of /proc every 20 ms (clock ticks of 10 ms); the driver's waiting costs the server "
+      f"{wenv.get('driver_server_ms', ['?'])[0]} ms per second.")
     P()
-    # The goals: the click against NSIS's whole process, the copy phases against each other.
-    for ours, nsis, heads, most in [("click", "process", "installer.exe click | NSIS /S process", 1.0),
-                                    ("copy", "copy", "installer.exe copy | NSIS copy", 1.2)]:
-        P(f"| payload | {heads} | ratio (per round) | goal <= {most} |")
-        P("|---|---|---|---|---|")
-        for p in names:
-            a, b = w("ours", p, ours), w("nsis", p, nsis)
-            r = ratio(a, b)
-            P(f"| `{p}` | {a.show()} | {b.show()} | {r:.2f} ({paired(wl('ours', p, ours), wl('nsis', p, nsis))}) "
-              f"| {goal(r is not None and r <= most)} |" if r else f"| `{p}` | {a.show()} | {b.show()} | - | - |")
+    P("Ratios: ours / the other's, the ratio of the medians, then the median and range of the per-round "
+      "ratios.")
+    P()
+
+    P("### Installing: ours, NSIS and the floor")
+    P()
+    P("| payload | ours Next→finish | NSIS Install→Close | NSIS /S process | floor process | floor write "
+      "| ours / NSIS /S | goal <= 0.8 | ours / floor process | goal <= 1.2 | ours / NSIS Install→Close |")
+    P("|---|---|---|---|---|---|---|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours', p, 'span').show()} | {w('nsis', p, 'span').show()} | "
+          f"{w('nsis-s', p, 'process').show()} | {w('floor', p, 'process').show()} | {w('floor', p, 'span').show()} | "
+          f"{against(p, ('ours', 'span'), ('nsis-s', 'process'), 0.8)} | "
+          f"{against(p, ('ours', 'span'), ('floor', 'process'), 1.2)} | {against(p, ('ours', 'span'), ('nsis', 'span'))} |")
+    P()
+    P("| payload | ours copy | NSIS copy (pages) | NSIS /S copy | floor copy | ours / NSIS /S copy | goal <= 0.9 "
+      "| ours / floor copy |")
+    P("|---|---|---|---|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours', p, 'copy').show()} | {w('nsis', p, 'copy').show()} | {w('nsis-s', p, 'copy').show()} "
+          f"| {w('floor', p, 'copy').show()} | {against(p, ('ours', 'copy'), ('nsis-s', 'copy'), 0.9)} "
+          f"| {against(p, ('ours', 'copy'), ('floor', 'copy'))} |")
+    P()
+
+    P("### The whole run a user sees")
+    P()
+    P("| payload | ours: start → first page | NSIS: start → first page | ratio | ours process, walked "
+      "| NSIS process, walked | ratio |")
+    P("|---|---|---|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours', p, 'shown').show()} | {w('nsis', p, 'shown').show()} | "
+          f"{against(p, ('ours', 'shown'), ('nsis', 'shown'))} | {w('ours', p, 'process').show()} | "
+          f"{w('nsis', p, 'process').show()} | {against(p, ('ours', 'process'), ('nsis', 'process'))} |")
+    P()
+
+    P("### Uninstalling: ours against NSIS's uninstaller")
+    P()
+    P("| payload | ours Yes→last message | NSIS Yes→last message | ratio | goal <= 0.8 | ours removal "
+      "| NSIS removal | ratio | ours process | NSIS process |")
+    P("|---|---|---|---|---|---|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {w('ours-un', p, 'span').show()} | {w('nsis-un', p, 'span').show()} | "
+          f"{against(p, ('ours-un', 'span'), ('nsis-un', 'span'), 0.8)} | {w('ours-un', p, 'copy').show()} | "
+          f"{w('nsis-un', p, 'copy').show()} | {against(p, ('ours-un', 'copy'), ('nsis-un', 'copy'))} | "
+          f"{w('ours-un', p, 'process').show()} | {w('nsis-un', p, 'process').show()} |")
+    P()
+    left = [(r["program"], r["payload"], r["round"], r["files"]) for r in wine
+            if r["program"].endswith("-un") and r["files"]]
+    for prog, p, rnd, n in left:
+        P(f"Check failed: {prog} `{p}` round {rnd:.0f} left {n:.0f} payload files.")
+    if left:
         P()
-    P("| payload | installer.exe process (wizard driven) | installer.exe to its wizard | NSIS /S process |")
-    P("|---|---|---|---|")
-    for p in names:
-        P(f"| `{p}` | {w('ours', p, 'process').show()} | {w('ours', p, 'wizard').show()} | "
-          f"{w('nsis', p, 'process').show()} |")
+
+    def per_file(f, n):
+        return f"{f.median / n * 1000:.0f} µs" if f else "-"
+
+    P("### CPU: the program and the Wine server")
     P()
-    P("| payload | installer.exe CPU, click | its Wine server | NSIS CPU, whole run | its Wine server | "
-      "installer.exe CPU, whole process |")
-    P("|---|---|---|---|---|---|")
+    P("Over the span compared: ours Next→finish, NSIS Install→Close, NSIS `/S` and the floor their whole "
+      "process. Server per file: the server's CPU over the span divided by the payload's files.")
+    P()
+    P("| payload | ours | its server | per file | NSIS | its server | per file | NSIS /S | its server | per file "
+      "| floor | its server | per file | ours / NSIS /S server |")
+    P("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for p in names:
-        P(f"| `{p}` | {w('ours', p, 'cpu').show()} | {w('ours', p, 'server').show()} | "
-          f"{w('nsis', p, 'cpu').show()} | {w('nsis', p, 'server').show()} | {w('ours', p, 'proc_cpu').show()} |")
+        n = facts[p][0]
+        cells = []
+        for prog in ("ours", "nsis", "nsis-s", "floor"):
+            sv = w(prog, p, "server")
+            cells += [w(prog, p, "cpu").show(), sv.show(), per_file(sv, n)]
+        P(f"| `{p}` | " + " | ".join(cells) + f" | {against(p, ('ours', 'server'), ('nsis-s', 'server'))} |")
     P()
 
     P("### Time and peak memory against the file count")
     P()
-    P("Medians; per file = the median divided by the number of files. Peak memory is the Wine process's "
-      "peak resident set (VmHWM read every 20 ms), Wine's own libraries included.")
+    P("Medians; per file = the median divided by the number of files. Peak memory is the program's "
+      "peak resident set (VmHWM), Wine's own libraries included.")
     P()
-    P("| payload | files | installer.exe click | per file | NSIS /S process | per file | installer.exe copy "
-      "| NSIS copy | installer.exe peak | NSIS peak |")
-    P("|---|---|---|---|---|---|---|---|---|---|")
+    P("| payload | files | ours Next→finish | per file | NSIS /S | per file | floor | per file | ours peak "
+      "| NSIS peak | floor peak |")
+    P("|---|---|---|---|---|---|---|---|---|---|---|")
     for p in names:
         n = facts[p][0]
-        a, b = w("ours", p, "click"), w("nsis", p, "process")
-        ca, cb = w("ours", p, "copy"), w("nsis", p, "copy")
-        pa, pb = w("ours", p, "peak"), w("nsis", p, "peak")
-        per = lambda f: f"{f.median / n * 1000:.0f} µs" if f else "-"
+        per = lambda f: per_file(f, n)
         mem = lambda f: f"{max(f.s) / 1024:.1f} MiB" if f else "-"
-        P(f"| `{p}` | {n} | {a.median / 1000:.2f} s | {per(a)} | {b.median / 1000:.2f} s | {per(b)} "
-          f"| {ca.median / 1000:.2f} s | {cb.median / 1000:.2f} s | {mem(pa)} | {mem(pb)} |"
-          if a and b and ca and cb else f"| `{p}` | {n} | - | - | - | - | - | - | - | - |")
+        a, b, c = w("ours", p, "span"), w("nsis-s", p, "process"), w("floor", p, "process")
+        P(f"| `{p}` | {n} | {a.show()} | {per(a)} | {b.show()} | {per(b)} | {c.show()} | {per(c)} "
+          f"| {mem(w('ours', p, 'peak'))} | {mem(w('nsis-s', p, 'peak'))} | {mem(w('floor', p, 'peak'))} |")
     P()
     if "files1000" in names and "files50000" in names:
-        one, fifty = w("ours", "files1000", "click"), w("ours", "files50000", "click")
+        one, fifty = w("ours", "files1000", "span"), w("ours", "files50000", "span")
         if one and fifty:
             k = fifty.median / (50 * one.median)
-            P(f"Time per file from 1,000 to 50,000 files: the 50,000-file click took {k:.2f} × 50 times the "
-              f"1,000-file one; goal within 2×: {goal(k <= 2.0)}.")
+            P(f"Time per file from 1,000 to 50,000 files: the 50,000-file Next→finish took {k:.2f} × 50 times "
+              f"the 1,000-file one; goal within 2×: {goal(k <= 2.0)}.")
             P()
         peak = w("ours", "files50000", "peak")
         if peak:
             P(f"installer.exe's peak memory at 50,000 files: {max(peak.s) / 1024:.1f} MiB (goal under 64 MiB: "
-              f"{goal(max(peak.s) < 64 * 1024)}); Wine's own share is what the installer shows at 1,000 files, "
-              f"{max(w('ours', 'files1000', 'peak').s) / 1024:.1f} MiB." if w('ours', 'files1000', 'peak') else "")
+              f"{goal(max(peak.s) < 64 * 1024)}).")
             P()
+
+    P("### The load of every round")
+    P()
+    P("The 1-minute load average just before each run (runs in the order of the round: odd rounds ours, "
+      "NSIS /S, NSIS with pages, the floor; even rounds the other way round; each uninstaller right after "
+      "its install).")
+    P()
+    progs = ["ours", "ours-un", "nsis-s", "nsis", "nsis-un", "floor"]
+    P("| payload | round | " + " | ".join(progs) + " |")
+    P("|---|---|" + "---|" * len(progs))
+    for p in names:
+        for rnd in sorted({r["round"] for r in wine if r["payload"] == p}):
+            loads = {r["program"]: r["load"] for r in wine if r["payload"] == p and r["round"] == rnd}
+            P(f"| `{p}` | {rnd:.0f} | " + " | ".join(f"{loads[g]:.2f}" if loads.get(g) is not None else "-"
+                                                    for g in progs) + " |")
+    P()
+
+    P("### What changed in the method, and what it does to the figures")
+    P()
+    P("Before, the table set installer.exe's Next click alone against NSIS's whole `/S` process (Wine's "
+      "process start, NSIS's CRC check of its own file and its exit included), NSIS copied with `File /r` "
+      "into a folder of its own (`C:\\nsis-out`), nothing was warmed per payload, and the UI driver walked "
+      "ours with one Wine process per click. Now each program is also measured over the span that matches "
+      "the other's (ours and NSIS with pages, click to finish; both walked, start to first page and start to "
+      "end by one driver process), the floor stands beside them, the first round warms every run, and the "
+      "load of every run is kept. The old ratio from this run's own figures, beside the matched one:")
+    P()
+    P("| payload | ours Next→finish / NSIS /S process (the old measure) | ours Next→finish / NSIS Install→Close "
+      "| ours process / NSIS process, both walked |")
+    P("|---|---|---|---|")
+    for p in names:
+        P(f"| `{p}` | {against(p, ('ours', 'span'), ('nsis-s', 'process'))} | "
+          f"{against(p, ('ours', 'span'), ('nsis', 'span'))} | {against(p, ('ours', 'process'), ('nsis', 'process'))} |")
+    P()
     for line in (open(f"{out}/wine.bad").read().splitlines() if os.path.exists(f"{out}/wine.bad") else []):
         P(f"Check failed: {line}.")
         P()

@@ -4,7 +4,10 @@
 // the table at the end of this file; results go to stdout as UTF-8 lines;
 // the exit code is 0 when things are as asked, 1 when not, 2 on misuse.
 //
-// FORM is a form name or a window caption. MS is a wait in milliseconds
+// FORM is a form name or a window caption, or "dialog:CAPTION" for a
+// dialog window of another program (class #32770) whose caption starts so;
+// CONTROL is a control's
+// name, or "#ID" for its dialog item number. MS is a wait in milliseconds
 // (10000 when not given). Places are in the pixels of a window's screenshot
 // (from its outer top-left corner).
 #include <windows.h>
@@ -64,11 +67,30 @@ struct Search {
     HWND found = nullptr;
 };
 
+// How often the waiting verbs look again, ms; `walk` looks more often, as
+// it times what it waits for.
+DWORD g_pollMs = 50;
+
+// "dialog:CAPTION" and "#ID": the forms and controls of programs that are
+// not ours (no name property), by their class and caption, and by number.
+const std::wstring kDialog = L"dialog:";
+bool IsDialogForm(const std::wstring& form) { return form.compare(0, kDialog.size(), kDialog) == 0; }
+int ItemNumber(const std::wstring& control) { return control.size() > 1 && control[0] == L'#' ? _wtoi(control.c_str() + 1) : 0; }
+
 // The window enumeration callbacks: functions of the system's calling
 // convention (CALLBACK), which a lambda is not on 32-bit Windows.
 BOOL CALLBACK TopMatches(HWND h, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
-    if (ClassOf(h) != L"BoardSuiteWindow" || !IsWindowVisible(h)) return TRUE;
+    if (!IsWindowVisible(h)) return TRUE;
+    if (IsDialogForm(s->want)) {
+        // The caption's start: a program may add each page's title to it.
+        if (ClassOf(h) != L"#32770" || TextOf(h).compare(0, s->want.size() - kDialog.size(), s->want,
+                                                         kDialog.size(), std::wstring::npos) != 0)
+            return TRUE;
+        s->found = h;
+        return FALSE;
+    }
+    if (ClassOf(h) != L"BoardSuiteWindow") return TRUE;
     if (NameOf(h) == s->want || TextOf(h) == s->want) {
         s->found = h;
         return FALSE;
@@ -78,6 +100,14 @@ BOOL CALLBACK TopMatches(HWND h, LPARAM lp) {
 
 BOOL CALLBACK ChildMatches(HWND h, LPARAM lp) {
     auto* s = reinterpret_cast<Search*>(lp);
+    if (int id = ItemNumber(s->want)) {
+        // A number can be on a hidden page too: the shown control first.
+        if (GetDlgCtrlID(h) != id) return TRUE;
+        if (!s->found) s->found = h;
+        if (!IsWindowVisible(h)) return TRUE;
+        s->found = h;
+        return FALSE;
+    }
     if (NameOf(h) == s->want) {
         s->found = h;
         return FALSE;
@@ -85,8 +115,18 @@ BOOL CALLBACK ChildMatches(HWND h, LPARAM lp) {
     return TRUE;
 }
 
+BOOL CALLBACK IsDialog(HWND h, LPARAM lp) {
+    if (ClassOf(h) != L"#32770") return TRUE;
+    *reinterpret_cast<bool*>(lp) = true;
+    return FALSE;
+}
+
+// A message box is a dialog window with no dialog inside it: a dialog that
+// holds one is a program's page frame (a wizard of another maker).
 BOOL CALLBACK IsBox(HWND h, LPARAM lp) {
-    if (ClassOf(h) == L"#32770" && IsWindowVisible(h)) {
+    bool frame = false;
+    if (ClassOf(h) == L"#32770" && IsWindowVisible(h) &&
+        (EnumChildWindows(h, IsDialog, reinterpret_cast<LPARAM>(&frame)), !frame)) {
         *reinterpret_cast<HWND*>(lp) = h;
         return FALSE;
     }
@@ -126,7 +166,7 @@ HWND WaitFor(F find, int ms) {
     for (;;) {
         if (HWND h = find()) return h;
         if (GetTickCount64() >= end) return nullptr;
-        Sleep(50);
+        Sleep(g_pollMs);
     }
 }
 
@@ -346,7 +386,7 @@ int VerbWaitGone(const Args& a, const Target&) {
     ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 2, 10000));
     while (FindTop(a[1]))
         if (GetTickCount64() >= end) return Fail(L"window " + a[1] + L" still there");
-        else Sleep(50);
+        else Sleep(g_pollMs);
     return 0;
 }
 
@@ -446,24 +486,26 @@ int VerbText(const Args&, const Target& t) {
     return 0;
 }
 
+// Now, in ms of the Unix clock (the host's clock, as the scripts read it).
+ULONGLONG UnixMs() {
+    FILETIME f;
+    GetSystemTimeAsFileTime(&f);
+    ULONGLONG units = (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
+    return units / 10000 - 11644473600000ULL;
+}
+
 // wait-text, and wait-text-at, which also prints when the text was seen.
 int WaitText(const Args& a, const Target& t, bool at) {
     ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(Ms(a, 4, 10000));
     for (;;) {
         std::wstring text = TextOf(t.control);
-        if (text == a[3] && at) {
-            // When the text was seen, in ms of the Unix clock.
-            FILETIME f;
-            GetSystemTimeAsFileTime(&f);
-            ULONGLONG units = (ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime;
-            Out(std::to_wstring(units / 10000 - 11644473600000ULL));
-        }
+        if (text == a[3] && at) Out(std::to_wstring(UnixMs()));  // when the text was seen
         if (text == a[3]) return 0;
         if (GetTickCount64() >= end) {
             Out(text);
             return Fail(a[2] + L" reads \"" + text + L"\"");
         }
-        Sleep(50);
+        Sleep(g_pollMs);
     }
 }
 int VerbWaitText(const Args& a, const Target& t) { return WaitText(a, t, false); }
@@ -476,6 +518,58 @@ int VerbChecked(const Args&, const Target& t) {
 
 int VerbVisible(const Args&, const Target& t) {
     Out(IsWindowVisible(t.control) ? L"1" : L"0");
+    return 0;
+}
+
+// wait-visible and wait-enabled: the window is there; the control may come
+// with a later page.
+int WaitControl(const Args& a, const Target& t, BOOL(WINAPI* state)(HWND), const wchar_t* what) {
+    HWND top = t.top;
+    const std::wstring& name = a[2];
+    HWND c = WaitFor([top, &name, state] {
+        HWND h = FindChild(top, name);
+        return h && state(h) ? h : nullptr;
+    }, Ms(a, 3, 10000));
+    return c ? 0 : Fail(a[1] + L" has no " + what + L" " + a[2]);
+}
+BOOL WINAPI Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+int VerbWaitVisible(const Args& a, const Target& t) { return WaitControl(a, t, IsWindowVisible, L"shown"); }
+int VerbWaitEnabled(const Args& a, const Target& t) { return WaitControl(a, t, Usable, L"usable"); }
+
+int VerbList(const Args&, const Target& t) {
+    // Every control: "class #id name visible text", to find a program's
+    // controls by number.
+    std::vector<HWND> all;
+    EnumChildWindows(t.top, CollectChild, reinterpret_cast<LPARAM>(&all));
+    for (HWND c : all) {
+        std::wstring name = NameOf(c);
+        Out(ClassOf(c) + L" #" + std::to_wstring(GetDlgCtrlID(c)) + L" " + (name.empty() ? L"-" : name) + L" " +
+            (IsWindowVisible(c) ? L"1" : L"0") + L" " + TextOf(c));
+    }
+    return 0;
+}
+
+int Run(const Args& a);
+
+int VerbWalk(const Args& a, const Target&) {
+    // Steps separated by ";" words, each a command of its own, run in this
+    // one process. After each: "@ VERB CODE MS" (MS: when it ended, Unix
+    // clock), after what the step printed. The first step that fails ends
+    // the walk with its code.
+    g_pollMs = 10;
+    Args step;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        if (i < a.size() && a[i] != L";") {
+            step.push_back(a[i]);
+            continue;
+        }
+        if (step.empty()) continue;
+        if (step[0] == L"walk") return 2;
+        int r = Run(step);
+        Out(L"@ " + step[0] + L" " + std::to_wstring(r) + L" " + std::to_wstring(UnixMs()));
+        if (r != 0) return r;
+        step.clear();
+    }
     return 0;
 }
 
@@ -574,6 +668,12 @@ const Verb kVerbs[] = {
     {L"wait-text", Takes::Control, 4, VerbWaitText, L"FORM CONTROL TEXT [MS]"},
     {L"wait-text-at", Takes::Control, 4, VerbWaitTextAt,
      L"FORM CONTROL TEXT [MS]  (as wait-text; prints when the text was seen, ms since 1970)"},
+    {L"wait-visible", Takes::Form, 3, VerbWaitVisible, L"FORM CONTROL [MS]"},
+    {L"wait-enabled", Takes::Form, 3, VerbWaitEnabled, L"FORM CONTROL [MS]  (shown and enabled)"},
+    {L"list", Takes::Form, 2, VerbList, L"FORM  (class #id name shown text, a line per control)"},
+    {L"walk", Takes::Nothing, 2, VerbWalk,
+     L"VERB ARGUMENTS [; VERB ARGUMENTS]...  (the steps in one process; \"@ VERB CODE MS\" after each, MS "
+     L"since 1970)"},
     {L"checked", Takes::Control, 3, VerbChecked, L"FORM CONTROL"},
     {L"visible", Takes::Control, 3, VerbVisible, L"FORM CONTROL"},
     {L"items", Takes::Control, 3, VerbItems, L"FORM COMBO"},
