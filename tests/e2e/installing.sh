@@ -54,6 +54,16 @@ install() {
   app_wait_exit 30
 }
 
+# The sample package made and installed into Program Files; PRODUCT and DEST
+# (a Unix path) say what and where. The scenario ends when it is not there.
+install_sample() {
+  PRODUCT="Demo Scale Suite"
+  DEST="$(drive_c)/Program Files/$PRODUCT"
+  make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
+  install demo.pkg || finish
+  [ -f "$DEST/uninstall.exe" ] || { fail "not installed"; finish; }
+}
+
 # nothing_left NAME DEST: no file, folder, shortcut or uninstall entry of the
 # product (DEST: its installation folder, a Unix path) is left; the
 # uninstaller's own file, moved to the Windows folder's Temp while it ran,

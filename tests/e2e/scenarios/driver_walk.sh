@@ -5,12 +5,7 @@
 # start of its caption and its controls by their numbers (here the
 # uninstaller's message boxes, which carry no names).
 source "$E2E_DIR/installing.sh"
-PRODUCT="Demo Scale Suite"
-DEST="$(drive_c)/Program Files/$PRODUCT"
-
-make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
-install demo.pkg || finish
-[ -f "$DEST/uninstall.exe" ] || { fail "not installed"; finish; }
+install_sample
 
 # steps OUTPUT: "verb code" of each step, comma after each.
 steps() { grep '^@ ' <<<"$1" | cut -d' ' -f2,3 | tr '\n' ,; }

@@ -4,12 +4,7 @@
 # nothing: files, folder, shortcuts, uninstall entry. Then the same once more
 # with uninstall.exe started from its own folder, as from its shortcut.
 source "$E2E_DIR/installing.sh"
-PRODUCT="Demo Scale Suite"
-DEST="$(drive_c)/Program Files/$PRODUCT"
-
-make_package "$SAMPLE_DIR/demo.manifest" "$INST_SRC/demo.pkg" || finish
-install demo.pkg || finish
-[ -f "$DEST/uninstall.exe" ] || { fail "not installed"; finish; }
+install_sample
 PROGRAMS=$(shell_folder Programs)
 [ -f "$PROGRAMS/$PRODUCT/uninstall.lnk" ] || fail "no uninstall shortcut in the Programs folder"
 wine uninstaller --list 2>/dev/null | tr -d '\r' | grep -q "^$PRODUCT|" || fail "Wine's uninstaller does not list the product"
