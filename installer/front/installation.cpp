@@ -44,8 +44,7 @@ public:
         // to be painted and otherwise once every EventPeriodMs: a click on
         // Cancel takes effect within that time and the record under way.
         int64_t now = app.sys.clock().milliseconds();
-        if (paintDue_ || !looked_ || now - lookedAt_ >= EventPeriodMs) {
-            looked_ = true;
+        if (paintDue_ || now - lookedAt_ >= EventPeriodMs) {
             lookedAt_ = now;
             // The bar's new position asks for a paint too: all that waits to
             // be painted is painted with the page, after the first record
@@ -68,9 +67,8 @@ private:
     static constexpr int64_t EventPeriodMs = 10;
     Wizard& w_;
     bool painted_ = false;
-    bool paintDue_ = true;  // the page has just been shown
+    bool paintDue_ = true;  // the page has just been shown: the first record looks
     int64_t paintedAt_ = 0;
-    bool looked_ = false;
     int64_t lookedAt_ = 0;
 };
 
