@@ -74,7 +74,11 @@ int wmain(int argc, wchar_t** argv) {
             if (*p == L'/') *p = L'\\';
         if (files == 0) QueryPerformanceCounter(&t0);
         if (make_folders(path, root, made)) return 1;
-        HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+        /* The folder starts empty: each file is made new. Overwriting
+           (CREATE_ALWAYS) costs more under Wine on ext4, as the server cuts
+           the fresh file and ext4 writes a cut file out when it is closed;
+           installer.exe makes its files new too. */
+        HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         if (f == INVALID_HANDLE_VALUE) return fail("cannot create", path);
         while (size > 0) {
             DWORD part = size > BLOCK ? BLOCK : (DWORD)size, put = 0;

@@ -40,6 +40,29 @@ TEST_F(Backend, FilesShareAsTheSuiteNeeds) {
     EXPECT_EQ(r, OpenResult::NotFound);
 }
 
+TEST_F(Backend, CreatingOverAFileReplacesItWhole) {
+    // A new file is made new; one that is there (a reinstallation) is
+    // opened and cut, so a shorter content leaves nothing of the old one.
+    Files& f = s->files();
+    Text path = Scratch("overwrite") + "\\称重.bin";
+    ASSERT_TRUE(WriteFile(f, path, "the first, longer content"));
+    {
+        auto w = f.create(path);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->write("ab", 2));
+    }
+    EXPECT_EQ(ReadWholeFile(f, path), "ab");
+    {
+        auto w = f.create(path);
+        ASSERT_TRUE(w);
+    }
+    EXPECT_EQ(ReadWholeFile(f, path), "");
+    // Held by a reader, it is not taken.
+    auto reader = f.openRead(path);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(f.create(path));
+}
+
 TEST_F(Backend, FoldersCopiesAndReplacing) {
     Files& f = s->files();
     Text dir = Scratch("folders");
