@@ -170,6 +170,40 @@ void Fill(HDC dc, const RECT& r, Color c) { FillRect(dc, &r, SolidBrush(c)); }
 
 bool Showing(const W32Control& c) { return c.hwnd && IsWindowVisible(c.hwnd); }
 
+// Paints a tab control into dc at own (its client rectangle in dc's
+// coordinates). Every see-through control over a tab control shows the tab
+// control beneath it, and printing one costs some milliseconds under Wine:
+// a page of five labels printed it five times when it was shown. It is now
+// printed once in a round of painting and copied from there.
+void PaintTab(W32TabControl& tab, HDC dc, const RECT& own) {
+    W32Control::Beneath& kept = tab.printed;
+    int w = own.right - own.left, h = own.bottom - own.top;
+    if (kept.bitmap && (kept.w != w || kept.h != h || kept.generation != PaintRound())) {
+        DeleteObject(kept.bitmap);
+        kept = {};
+    }
+    if (!kept.bitmap) {
+        HDC made = CreateCompatibleDC(dc);
+        HBITMAP bitmap = made ? CreateCompatibleBitmap(dc, w, h) : nullptr;
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(made, bitmap);
+            RECT all{0, 0, w, h};
+            Fill(made, all, FaceColor());
+            tab.paint(made, all);
+            SelectObject(made, old);
+            kept = {bitmap, w, h, PaintRound()};
+        }
+        if (made) DeleteDC(made);
+        if (!bitmap) return tab.paint(dc, own);
+    }
+    HDC copy = CreateCompatibleDC(dc);
+    if (!copy) return tab.paint(dc, own);
+    HGDIOBJ old = SelectObject(copy, kept.bitmap);
+    BitBlt(dc, own.left, own.top, w, h, copy, 0, 0, SRCCOPY);
+    SelectObject(copy, old);
+    DeleteDC(copy);
+}
+
 RECT ScreenRect(const W32Control& c) {
     RECT r{};
     GetWindowRect(c.hwnd, &r);
@@ -202,7 +236,10 @@ void PaintBeneath(const W32Control& c, HDC dc, const RECT& r) {
         IntersectClipRect(dc, common.left, common.top, common.right, common.bottom);
         OffsetViewportOrgEx(dc, theirs.left - mine.left, theirs.top - mine.top, nullptr);
         RECT own{0, 0, theirs.right - theirs.left, theirs.bottom - theirs.top};
-        under.paint(dc, own);
+        if (under.kind_ == Kind::TabControl)
+            PaintTab(static_cast<W32TabControl&>(under), dc, own);
+        else
+            under.paint(dc, own);
         RestoreDC(dc, saved);
         return true;
     });
@@ -454,6 +491,7 @@ const Scheme Schemes[3] = {
 const Scheme* current = nullptr;
 std::map<Color, HBRUSH> brushes;
 unsigned looksGeneration = 1;
+unsigned paintRound = 1;
 }  // namespace
 
 const Scheme* CurrentScheme() { return current; }
@@ -462,7 +500,12 @@ void SetScheme(int style) {
     LooksChanged();
 }
 unsigned LooksGeneration() { return looksGeneration; }
-void LooksChanged() { ++looksGeneration; }
+void LooksChanged() {
+    ++looksGeneration;
+    NewPaintRound();
+}
+unsigned PaintRound() { return paintRound; }
+void NewPaintRound() { ++paintRound; }
 
 HBRUSH SolidBrush(Color c) {
     auto it = brushes.find(c);

@@ -302,8 +302,13 @@ bool W32Edit::typing(wchar_t ch) {
 // ---------------------------------------------------------------------------
 // Tab control, progress bar, pictures, canvas, timer
 
+W32TabControl::~W32TabControl() {
+    if (printed.bitmap) DeleteObject(printed.bitmap);
+}
+
 void W32TabControl::setPage(int index) {
     page_ = index;
+    NewPaintRound();
     if (hwnd) SendMessageW(hwnd, TCM_SETCURSEL, index, 0);
     if (window) window->beneathChanged(this);
     if (window) window->applyStates();

@@ -83,7 +83,11 @@ public:
     void setPage(int index) override;
     int pageCount() const override { return pageCount_; }
     LRESULT notify(NMHDR* n) override;
+    ~W32TabControl() override;
     Color paneColor = platform::DefaultColor;  // sampled at first need
+    // The control as printed in this round of painting, for the see-through
+    // controls over it (see control_paint.cpp); generation holds the round.
+    Beneath printed;
 };
 
 class W32ProgressBar : public W32Control, public platform::ProgressBar {

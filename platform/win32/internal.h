@@ -67,6 +67,11 @@ void SetScheme(int style);
 // what was painted under an older count is out of date.
 unsigned LooksGeneration();
 void LooksChanged();
+// Counts rounds of painting: a round ends with any message other than a paint
+// and with any change the program makes to what a tab control shows. What
+// one round painted holds for the rest of it.
+unsigned PaintRound();
+void NewPaintRound();
 HBRUSH SolidBrush(Color c);  // cached, never freed
 // The window's own background colour in the scheme in force.
 Color FaceColor();

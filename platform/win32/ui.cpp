@@ -56,6 +56,7 @@ static W32Window* OwnWindow(const std::vector<W32Window*>& windows, HWND h) {
 }
 
 void W32Ui::dispatch(MSG& m) {
+    if (m.message != WM_PAINT) NewPaintRound();
     if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
         W32Window* w = OwnWindow(windows, m.hwnd);
         if (w && w->key(m)) {
@@ -130,6 +131,7 @@ void W32Ui::processEvents(Paints paints) {
     // What is queued now, not what the handlers keep queueing meanwhile;
     // a window waiting to be painted counts whether or not it is new.
     bool paint = paints == Paints::Now;
+    NewPaintRound();
     DWORD pending = GetQueueStatus(paint ? QS_ALLINPUT : QS_ALLINPUT & ~QS_PAINT);
     if (!HIWORD(pending) && !(paint && (LOWORD(pending) & QS_PAINT))) return;
     UINT only = paint ? 0 : PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE;
