@@ -33,7 +33,10 @@ public:
         paintedAt_ = now;
         w_.FileNameLabel.setText(path);
         w_.FileNameLabel.repaint();
-        w_.CopyProgress.repaint();
+        // The bar moves once in a hundred; with many files most paints find
+        // it where it was, and painting it costs more than the name.
+        if (progress != barPainted_) w_.CopyProgress.repaint();
+        barPainted_ = progress;
     }
 
     bool goOn() override {
@@ -70,6 +73,7 @@ private:
     bool paintDue_ = true;  // the page has just been shown: the first record looks
     int64_t paintedAt_ = 0;
     int64_t lookedAt_ = 0;
+    int barPainted_ = -1;  // the bar's position when it was last painted
 };
 
 void ShowFinished(Wizard& w) {

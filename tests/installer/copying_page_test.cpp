@@ -27,6 +27,9 @@ struct CopyingPage : InstallerRun {
     headless::HControl& label() {
         return dynamic_cast<headless::HControl&>(*wizard().find("FileNameLabel"));
     }
+    headless::HControl& bar() {
+        return dynamic_cast<headless::HControl&>(session->control<ProgressBar>(Wizard, "CopyProgress"));
+    }
     std::vector<int> progress() {
         return dynamic_cast<headless::HProgressBar&>(session->control<ProgressBar>(Wizard, "CopyProgress"))
             .history;
@@ -48,7 +51,25 @@ TEST_F(CopyingPage, NamesArePaintedEveryFiftyMillisecondsAndAtTheLastRecords) {
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(label().text(), I + "b.txt");
     EXPECT_EQ(label().repaints, 5);
+    EXPECT_EQ(bar().repaints, 5);
     EXPECT_EQ(progress(), (std::vector<int>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 66, 83, 100}));
+}
+
+TEST_F(CopyingPage, TheBarIsRepaintedOnlyWhenItHasMoved) {
+    // A hundred stored files move the bar by one every second file; with
+    // 60 ms between looks every record is painted.
+    Package p;
+    p.license = p.readme = "";
+    for (int i = 1; i <= 100; ++i) p.files.push_back({0, std::to_string(i) + ".txt", "", "x"});
+    start(p);
+    session->onProcessEvents = [this] { machine.nowMicros += 60'000; };
+    install("D:\\Apps\\Demo");
+    ASSERT_EQ(page(), 6);
+    EXPECT_EQ(label().repaints, 100);
+    // Positions 0 (the first file), 1, 1, 2, 2, ... 50: each painted once.
+    EXPECT_EQ(bar().repaints, 51);
+    EXPECT_EQ(progress().size(), 100u);
+    EXPECT_EQ(progress().back(), 50);
 }
 
 TEST_F(CopyingPage, WithoutTimePassingOnlyTheFirstAndLastRecordsArePainted) {
