@@ -39,6 +39,15 @@ LRESULT CALLBACK EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(e->original, h, msg, wp, lp);
 }
 
+// A progress bar takes the position the program gave it just before it
+// paints (see W32ProgressBar::setPosition).
+LRESULT CALLBACK BarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* b = reinterpret_cast<W32ProgressBar*>(GetPropW(h, L"BoardSuiteBar"));
+    if (!b) return DefWindowProcW(h, msg, wp, lp);
+    if (msg == WM_PAINT || msg == WM_PRINT || msg == WM_PRINTCLIENT) b->catchUp();
+    return CallWindowProcW(b->original, h, msg, wp, lp);
+}
+
 struct Made {
     const wchar_t* cls;
     DWORD style;
@@ -132,7 +141,12 @@ void CreateControlWindow(W32Control& c, W32Window& w) {
         e->original = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(c.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
     }
-    if (f.kind == Kind::ProgressBar) SendMessageW(c.hwnd, PBM_SETRANGE32, 0, 100);
+    if (auto* bar = dynamic_cast<W32ProgressBar*>(&c)) {
+        SendMessageW(c.hwnd, PBM_SETRANGE32, 0, 100);
+        SetPropW(c.hwnd, L"BoardSuiteBar", bar);
+        bar->original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(c.hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BarProc)));
+    }
     if (f.kind == Kind::ComboBox)
         for (const FormItem& item : f.items) {
             std::wstring t = Wide(item.text);

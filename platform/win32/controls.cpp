@@ -325,15 +325,26 @@ void W32ProgressBar::setPosition(int pos) {
     if (!hwnd || !moved) return;
     // The system's bar paints itself at once for every new position; a loop
     // that moves it between files would paint it far more often than the
-    // eye can follow. It takes the position with its window's redraw switch
-    // off and is painted with the rest of the window, as the other controls
-    // are. A hidden bar paints nothing, and the switch would show it.
-    bool shown = (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown) DefWindowProcW(hwnd, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(hwnd, PBM_SETPOS, std::clamp(pos, 0, 100), 0);
-    if (!shown) return;
-    DefWindowProcW(hwnd, WM_SETREDRAW, TRUE, 0);
+    // eye can follow. A bar on screen is only marked to be painted, as the
+    // other controls are, and takes its newest position when it paints;
+    // each position handed over costs requests to Wine's server, and a copy
+    // moves the bar a hundred times. A hidden bar paints nothing and takes
+    // the position at once.
+    if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE)) {
+        behind_ = false;
+        SendMessageW(hwnd, PBM_SETPOS, std::clamp(pos, 0, 100), 0);
+        return;
+    }
+    if (behind_) return;  // marked already, not painted since
+    behind_ = true;
     invalidate();
+}
+
+void W32ProgressBar::catchUp() {
+    if (!behind_ || !hwnd) return;
+    behind_ = false;
+    // The bar marks what moved and paints it at once.
+    SendMessageW(hwnd, PBM_SETPOS, std::clamp(position_, 0, 100), 0);
 }
 
 void W32Label::setGradient(int mode, Color c1, Color c2, Color c3) {

@@ -94,7 +94,12 @@ class W32ProgressBar : public W32Control, public platform::ProgressBar {
 public:
     int position() const override { return position_; }
     void setPosition(int pos) override;
+    // Hands the system's bar the position it has not taken yet, just before
+    // the bar paints (BarProc in control_paint.cpp).
+    void catchUp();
     int position_ = 0;
+    bool behind_ = false;  // the system's bar still shows an older position
+    WNDPROC original = nullptr;
 };
 
 class W32PictureBox : public W32Control, public platform::PictureBox {

@@ -231,6 +231,8 @@ TEST_F(Controls, PaintsCanWaitWhileEventsRun) {
     int ticks = 0;
     t.Elapsed = [&] { ++ticks; };
     t.setPeriod(20);
+    // Moved twice before it is painted, the bar shows the newest position.
+    w->get<ProgressBar>("Bar").setPosition(40);
     w->get<ProgressBar>("Bar").setPosition(60);
     s->ui().sleep(150);
     s->ui().processEvents(Ui::Paints::Later);
