@@ -139,7 +139,7 @@ P(f"- Machine: {cpu_model()}, {os.cpu_count()} cores shared with other work whil
   f"{os.sysconf('SC_PAGE_SIZE') * os.sysconf('SC_PHYS_PAGES') // MIB} MiB memory, "
   f"{platform.system()} {platform.release()}; scratch disk {disk_of(payload_root)}")
 P(f"- Wine: {wenv.get('wine_version', ['not run'])[0]}, one prefix, one persistent Wine server warmed before "
-  "the first timing, Xvfb")
+  "the first timing, Xvfb with no window manager (Wine draws the window frames, as in the e2e checks)")
 P("- Payloads:")
 for p in names:
     n, total, largest = facts[p]
@@ -339,7 +339,12 @@ else:
       "ours with one Wine process per click. Now each program is also measured over the span that matches "
       "the other's (ours and NSIS with pages, click to finish; both walked, start to first page and start to "
       "end by one driver process), the floor stands beside them, the first round warms every run, and the "
-      "load of every run is kept. The old ratio from this run's own figures, beside the matched one:")
+      "load of every run is kept. The prefix is now made as the e2e checks make it: with window frames left "
+      "to a window manager, and none running on the bench's display, every window that hid waited two "
+      "seconds for it, so each answered message box and each program's end took two seconds more, for both "
+      "installers and both uninstallers. The floor and installer.exe make their files new (`CREATE_NEW`): "
+      "overwriting an absent file costs more under Wine on ext4 (above). The old ratio from this run's own "
+      "figures, beside the matched one:")
     P()
     P("| payload | ours Next→finish / NSIS /S process (the old measure) | ours Next→finish / NSIS Install→Close "
       "| ours process / NSIS process, both walked |")
