@@ -184,38 +184,47 @@ void Fill(HDC dc, const RECT& r, Color c) { FillRect(dc, &r, SolidBrush(c)); }
 
 bool Showing(const W32Control& c) { return c.hwnd && IsWindowVisible(c.hwnd); }
 
+// Copies into dc at r the picture kept in kept, painted afresh by paint (into
+// a bitmap whose coordinates are dc's) when none is kept or the one kept is of
+// another size or generation, and mayKeep() allows keeping one. false when no
+// picture could be copied: the caller paints into dc itself.
+template <class MayKeep, class Paint>
+bool PaintKept(W32Control::Beneath& kept, HDC dc, const RECT& r, unsigned generation, MayKeep mayKeep,
+               Paint paint) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (kept.bitmap && (kept.w != w || kept.h != h || kept.generation != generation)) kept.drop();
+    if (!kept.bitmap && mayKeep()) {
+        if (HDC made = CreateCompatibleDC(dc)) {
+            if (HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h)) {
+                HGDIOBJ old = SelectObject(made, bitmap);
+                SetViewportOrgEx(made, -r.left, -r.top, nullptr);
+                paint(made);
+                SelectObject(made, old);
+                kept = {bitmap, w, h, generation};
+            }
+            DeleteDC(made);
+        }
+    }
+    HDC copy = kept.bitmap ? CreateCompatibleDC(dc) : nullptr;
+    if (!copy) return false;
+    HGDIOBJ old = SelectObject(copy, kept.bitmap);
+    BitBlt(dc, r.left, r.top, w, h, copy, 0, 0, SRCCOPY);
+    SelectObject(copy, old);
+    DeleteDC(copy);
+    return true;
+}
+
 // Paints a tab control into dc at own (its client rectangle in dc's
 // coordinates). Every see-through control over a tab control shows the tab
 // control beneath it, and printing one costs some milliseconds under Wine:
 // a page of five labels printed it five times when it was shown. It is now
 // printed once in a round of painting and copied from there.
 void PaintTab(W32TabControl& tab, HDC dc, const RECT& own) {
-    W32Control::Beneath& kept = tab.printed;
-    int w = own.right - own.left, h = own.bottom - own.top;
-    if (kept.bitmap && (kept.w != w || kept.h != h || kept.generation != PaintRound())) {
-        DeleteObject(kept.bitmap);
-        kept = {};
-    }
-    if (!kept.bitmap) {
-        HDC made = CreateCompatibleDC(dc);
-        HBITMAP bitmap = made ? CreateCompatibleBitmap(dc, w, h) : nullptr;
-        if (bitmap) {
-            HGDIOBJ old = SelectObject(made, bitmap);
-            RECT all{0, 0, w, h};
-            Fill(made, all, FaceColor());
-            tab.paint(made, all);
-            SelectObject(made, old);
-            kept = {bitmap, w, h, PaintRound()};
-        }
-        if (made) DeleteDC(made);
-        if (!bitmap) return tab.paint(dc, own);
-    }
-    HDC copy = CreateCompatibleDC(dc);
-    if (!copy) return tab.paint(dc, own);
-    HGDIOBJ old = SelectObject(copy, kept.bitmap);
-    BitBlt(dc, own.left, own.top, w, h, copy, 0, 0, SRCCOPY);
-    SelectObject(copy, old);
-    DeleteDC(copy);
+    bool copied = PaintKept(tab.printed, dc, own, PaintRound(), [] { return true; }, [&](HDC made) {
+        Fill(made, own, FaceColor());
+        tab.paint(made, own);
+    });
+    if (!copied) tab.paint(dc, own);
 }
 
 RECT ScreenRect(const W32Control& c) {
@@ -289,30 +298,9 @@ bool BeneathKeepable(const W32Control& c) {
 // frame then costs a copy of its background instead of painting the tab
 // control, frames and labels under it each time.
 void PaintBeneathKept(W32Control& c, HDC dc, const RECT& r) {
-    int w = r.right - r.left, h = r.bottom - r.top;
-    W32Control::Beneath& kept = c.beneath;
-    if (kept.bitmap && (kept.w != w || kept.h != h || kept.generation != LooksGeneration())) c.dropBeneath();
-    if (!kept.bitmap && BeneathKeepable(c)) {
-        if (HDC made = CreateCompatibleDC(dc)) {
-            if (HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h)) {
-                HGDIOBJ old = SelectObject(made, bitmap);
-                SetViewportOrgEx(made, -r.left, -r.top, nullptr);
-                PaintBeneath(c, made, r);
-                SelectObject(made, old);
-                kept = {bitmap, w, h, LooksGeneration()};
-            }
-            DeleteDC(made);
-        }
-    }
-    HDC copy = kept.bitmap ? CreateCompatibleDC(dc) : nullptr;
-    if (!copy) {
-        PaintBeneath(c, dc, r);
-        return;
-    }
-    HGDIOBJ old = SelectObject(copy, kept.bitmap);
-    BitBlt(dc, r.left, r.top, w, h, copy, 0, 0, SRCCOPY);
-    SelectObject(copy, old);
-    DeleteDC(copy);
+    bool copied = PaintKept(c.beneath, dc, r, LooksGeneration(), [&] { return BeneathKeepable(c); },
+                            [&](HDC made) { PaintBeneath(c, made, r); });
+    if (!copied) PaintBeneath(c, dc, r);
 }
 
 // The pane of a tab control as it paints it, sampled once from its middle.
@@ -356,10 +344,12 @@ Color SurfaceColor(const W32Control& c) {
     return FaceColor();
 }
 
-void W32Control::dropBeneath() {
-    if (beneath.bitmap) DeleteObject(beneath.bitmap);
-    beneath = Beneath{};
+void W32Control::Beneath::drop() {
+    if (bitmap) DeleteObject(bitmap);
+    *this = Beneath{};
 }
+
+void W32Control::dropBeneath() { beneath.drop(); }
 
 void W32Window::beneathChanged(const W32Control* changed) {
     RECT theirs{};

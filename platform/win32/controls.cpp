@@ -302,9 +302,7 @@ bool W32Edit::typing(wchar_t ch) {
 // ---------------------------------------------------------------------------
 // Tab control, progress bar, pictures, canvas, timer
 
-W32TabControl::~W32TabControl() {
-    if (printed.bitmap) DeleteObject(printed.bitmap);
-}
+W32TabControl::~W32TabControl() { printed.drop(); }
 
 void W32TabControl::setPage(int index) {
     page_ = index;

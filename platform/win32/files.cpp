@@ -125,17 +125,18 @@ public:
     std::unique_ptr<File> create(const Text& path) override {
         if (path.empty()) return nullptr;
         std::wstring wide = Wide(path);
+        auto open = [&wide](DWORD disposition) {
+            return CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
         // A file that is not there yet is made new; only one that is there
         // is opened and cut to nothing. Cutting costs under Wine on a Linux
         // disk: the server cuts every file it opens to overwrite, even one it
         // has just made, and ext4 then writes a cut file out when it is
         // closed, one small write to the disk per file instead of the
         // system's own batches later.
-        HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = open(CREATE_NEW);
+        if (h == INVALID_HANDLE_VALUE) h = open(CREATE_ALWAYS);
         if (h == INVALID_HANDLE_VALUE) return nullptr;
         return std::make_unique<W32File>(h);
     }

@@ -129,6 +129,7 @@ public:
         HBITMAP bitmap = nullptr;
         int w = 0, h = 0;
         unsigned generation = 0;
+        void drop();  // frees the bitmap
     };
     Beneath beneath;
     void dropBeneath();
