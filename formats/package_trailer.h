@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include <zlib.h>
+#include "formats/crc32.h"
 
 namespace formats::package::trailer {
 
@@ -33,15 +33,7 @@ struct Trailer {
 // before it (Start for none).
 inline constexpr uint32_t Start = 0;
 inline uint32_t Continue(uint32_t digest, const void* bytes, size_t n) {
-    const auto* p = static_cast<const Bytef*>(bytes);
-    // zlib counts in unsigned int: feed a run larger than that in pieces.
-    while (n > 0) {
-        uInt piece = n > 0x40000000u ? 0x40000000u : static_cast<uInt>(n);
-        digest = static_cast<uint32_t>(crc32(digest, p, piece));
-        p += piece;
-        n -= piece;
-    }
-    return digest;
+    return crc::Continue(digest, bytes, n);
 }
 
 inline std::string Encode(const Trailer& t) {

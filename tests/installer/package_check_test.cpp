@@ -4,6 +4,10 @@
 // written; a package without a trailer installs as before.
 #include "installer_harness.h"
 
+#include <random>
+
+#include "formats/package_trailer.h"
+
 using namespace platform;
 using namespace testpkg;
 
@@ -51,6 +55,34 @@ struct PackageCheck : InstallerRun {
 
     Label& checkLabel() { return session->control<Label>(Background, "CheckLabel"); }
 };
+
+// The digest is folded 64 bytes at a time where the processor can, and the
+// package is read in blocks: at any length, start and split it must be
+// zlib's crc32 of the same bytes.
+TEST(PackageDigest, IsZlibsCrc32AtEveryLengthStartAndSplit) {
+    std::mt19937 random(7);
+    std::string bytes((1 << 20) + 300, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    auto zlib = [&bytes](uint32_t from, size_t at, size_t n) {
+        return static_cast<uint32_t>(
+            crc32(from, reinterpret_cast<const Bytef*>(bytes.data() + at), static_cast<uInt>(n)));
+    };
+    namespace trailer = formats::package::trailer;
+    for (size_t at = 0; at < 17; ++at) {
+        for (size_t n = 0; n < 600; n += n < 260 ? 1 : 31) {
+            SCOPED_TRACE("bytes " + std::to_string(at) + " to " + std::to_string(at + n));
+            uint32_t from = static_cast<uint32_t>(n * 2654435761u);
+            ASSERT_EQ(trailer::Continue(from, bytes.data() + at, n), zlib(from, at, n));
+        }
+    }
+    uint32_t whole = zlib(0, 0, bytes.size());
+    EXPECT_EQ(trailer::Continue(trailer::Start, bytes.data(), bytes.size()), whole);
+    for (size_t split : {1, 15, 63, 64, 65, 4099, 1 << 20}) {
+        SCOPED_TRACE("split at " + std::to_string(split));
+        uint32_t first = trailer::Continue(trailer::Start, bytes.data(), split);
+        EXPECT_EQ(trailer::Continue(first, bytes.data() + split, bytes.size() - split), whole);
+    }
+}
 
 TEST_F(PackageCheck, OneChangedByteIsRefused) {
     Package p = product();
