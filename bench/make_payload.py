@@ -6,6 +6,7 @@
 big          383 files from 1 KiB to 64 MiB (about 300 MiB) in a few folders
 files1000    1,000 files of 4 KiB, 10 folders of 100
 files10000   10,000 files of 4 KiB, 10 folders of 10 folders of 100
+flat10000    10,000 files of 4 KiB, 50 folders of 200 side by side
 files50000   50,000 files of 4 KiB, 10 folders of 10 folders of 10 folders of 50
 """
 import os
@@ -39,6 +40,7 @@ PLANS = {
     "big": BIG,
     "files1000": nested(1, 100),
     "files10000": nested(2, 100),
+    "flat10000": [(200, 4 * KIB, "d%02d" % i) for i in range(50)],
     "files50000": nested(3, 50),
 }
 

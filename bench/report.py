@@ -24,6 +24,7 @@ DESCRIBE = {
     "big": "383 files from 1 KiB to 64 MiB in 9 folders",
     "files1000": "1,000 files of 4 KiB in 10 folders",
     "files10000": "10,000 files of 4 KiB in 100 folders, two levels",
+    "flat10000": "10,000 files of 4 KiB in 50 folders of 200, one level",
     "files50000": "50,000 files of 4 KiB in 1,000 folders, three levels",
 }
 
@@ -353,6 +354,24 @@ else:
         P(f"| `{p}` | {against(p, ('ours', 'span'), ('nsis-s', 'process'))} | "
           f"{against(p, ('ours', 'span'), ('nsis', 'span'))} | {against(p, ('ours', 'process'), ('nsis', 'process'))} |")
     P()
+    settles = [int(l.split()[-1]) for l in
+               (open(f"{out}/wine.settle").read().splitlines() if os.path.exists(f"{out}/wine.settle") else [])
+               if l.split() and l.split()[-1].isdigit()]
+    if settles:
+        settles.sort()
+        P("Every run, install or removal, now starts on a settled disk (`bench/settle.sh`): after `sync` the "
+          "bench waits until the scratch disk has had nothing in flight and no write or discard completed for "
+          "300 ms (at most 10 s). Without it a run paid for what the run before left to the disk (its removal's "
+          "discards on a disk mounted with `discard`, the journal's writes), and which run came before "
+          "differed from round to round. The removals now start with the installed files "
+          "on the disk, as on a user's machine, not still in the cache. "
+          f"Waited over {len(settles)} runs: median {settles[len(settles) // 2]} ms, longest {settles[-1]} ms "
+          "(300 ms is the least: the disk was already quiet).")
+        P()
+    if "flat10000" in names:
+        P("`flat10000` is the second 10,000-file layout, 50 folders of 200 side by side, beside `files10000`'s "
+          "two levels of 10 folders with 100 files each.")
+        P()
     for line in (open(f"{out}/wine.bad").read().splitlines() if os.path.exists(f"{out}/wine.bad") else []):
         P(f"Check failed: {line}.")
         P()
