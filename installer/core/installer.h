@@ -31,6 +31,10 @@ struct Installer {
     SetupStage stage = SetupStage::Preparing;
     SetupLibrary setupDll;
 
+    // The payload's names once read for the checks before the copying; let
+    // go when the copying begins.
+    std::optional<PayloadNames> payloadNames;
+
     // True while the payload is walked and no stop was asked for.
     bool CopyRunning() const { return stage == SetupStage::Copying; }
     bool SetupFinished() const { return stage == SetupStage::Finished; }

@@ -134,4 +134,29 @@ private:
 // the payload; nullptr when it cannot be opened.
 std::unique_ptr<ReadAhead> OpenPayload(platform::Files& files, const PackageInfo& info);
 
+// The payload's names in the package's order, as the copying will meet
+// them: each stored file's name, kind and parameter, then each tree entry's
+// name, parent and kind. The names are checked before anything is written
+// (the longest paths on the path page, every name when the copying is to
+// begin); reading them means reading the whole payload, which with many
+// small files is as large as the package, so it is read once for both.
+struct PayloadNames {
+    struct StoredFile {
+        Text name;
+        int32_t kind;
+        Text param;
+    };
+    struct TreeEntry {
+        Text name;
+        int32_t parent;
+        bool folder;
+    };
+    std::vector<StoredFile> storedFiles;
+    std::vector<TreeEntry> tree;
+};
+
+// Reads the names, up to where the payload is damaged: the copying reports
+// that when it gets there. Empty when the package cannot be opened.
+PayloadNames ReadPayloadNames(platform::Files& files, const PackageInfo& info);
+
 }  // namespace installer

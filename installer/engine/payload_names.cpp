@@ -22,13 +22,10 @@ namespace {
 
 namespace names = formats::names;
 
-// Walks the payload's records as the copying does, only for their names,
-// and stops quietly where the payload is damaged: the copying reports that
-// when it gets there. The payload is read ahead in blocks (OpenPayload), so
-// its names cost few calls to the system. storedFile gets each stored file's
-// name, kind and parameter; treeEntry each tree entry: its name, parent, kind, its path below the
-// installation folder (made when asked for) and that path's length in
-// characters.
+// The payload's names (read once, PayloadNames) as the checks take them:
+// storedFile gets each stored file's name, kind and parameter; treeEntry
+// each tree entry: its name, parent, kind, its path below the installation
+// folder (made when asked for) and that path's length in characters.
 struct TreeName {
     const Text& name;
     int32_t parent;
@@ -37,52 +34,29 @@ struct TreeName {
     size_t bytes;   // of the same path
     std::function<Text()> path;
 };
-void ReadNamesAhead(File& f, const std::function<void(const Text& name, int32_t kind, const Text& param)>& storedFile,
-                    const std::function<void(const TreeName&)>& treeEntry) {
-    auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
-    auto text = [&](Text& out) {
-        auto n = ReadInt32(f);
-        if (!n || *n < 0) return false;
-        std::string bytes = ReadRaw(f, *n);
-        out = CutAtZero(bytes);
-        return bytes.size() == static_cast<size_t>(*n);
-    };
+const PayloadNames& NamesOf(Installer& app) {
+    if (!app.payloadNames) app.payloadNames = ReadPayloadNames(app.sys.files(), app.package);
+    return *app.payloadNames;
+}
+void WalkNames(const PayloadNames& names,
+               const std::function<void(const Text& name, int32_t kind, const Text& param)>& storedFile,
+               const std::function<void(const TreeName&)>& treeEntry) {
+    for (const PayloadNames::StoredFile& file : names.storedFiles) storedFile(file.name, file.kind, file.param);
 
-    auto n = ReadInt32(f);
-    for (int32_t i = 1; n && i <= *n; ++i) {
-        Text name, param;
-        auto kind = ReadInt32(f);
-        if (!kind || !text(name) || !text(param)) return;
-        auto size = ReadInt32(f);
-        if (!size) return;
-        storedFile(name, *kind, param);
-        if (*size >= 0 && !skip(*size)) return;
-    }
-
-    auto m = ReadInt32(f);
-    std::vector<Text> entryNames;
-    std::vector<int32_t> parents;
+    const std::vector<PayloadNames::TreeEntry>& tree = names.tree;
     std::vector<size_t> lengths, byteLengths;  // of each entry's path below the installation folder
-    for (int32_t i = 1; m && i <= *m; ++i) {
-        auto parent = ReadInt32(f);
-        auto kind = ReadInt32(f);
-        Text name;
-        if (!parent || !kind || !text(name) || *parent < 0 || *parent >= i) return;
-        size_t length = (*parent > 0 ? lengths[*parent - 1] + 1 : 0) + names::CharacterCount(name);
-        entryNames.push_back(name);
-        parents.push_back(*parent);
-        lengths.push_back(length);
-        byteLengths.push_back((*parent > 0 ? byteLengths[*parent - 1] + 1 : 0) + name.size());
-        bool folder = *kind == formats::package::EntryKindFolder;
-        treeEntry({name, *parent, folder, length, byteLengths.back(), [&, i] {
-                       Text path = entryNames[i - 1];
-                       for (int32_t p = parents[i - 1]; p > 0; p = parents[p - 1]) path = entryNames[p - 1] + "\\" + path;
+    lengths.reserve(tree.size());
+    byteLengths.reserve(tree.size());
+    for (size_t i = 0; i < tree.size(); ++i) {
+        const PayloadNames::TreeEntry& entry = tree[i];
+        int32_t parent = entry.parent;
+        lengths.push_back((parent > 0 ? lengths[parent - 1] + 1 : 0) + names::CharacterCount(entry.name));
+        byteLengths.push_back((parent > 0 ? byteLengths[parent - 1] + 1 : 0) + entry.name.size());
+        treeEntry({entry.name, parent, entry.folder, lengths.back(), byteLengths.back(), [&tree, i] {
+                       Text path = tree[i].name;
+                       for (int32_t p = tree[i].parent; p > 0; p = tree[p - 1].parent) path = tree[p - 1].name + "\\" + path;
                        return path;
                    }});
-        if (!folder) {
-            auto size = ReadInt32(f);
-            if (!size || *size < 0 || !skip(*size)) return;
-        }
     }
 }
 
@@ -164,10 +138,8 @@ PayloadReach LongestPaths(Installer& app) {
     PayloadReach reach;
     // The uninstaller and its record lie in the installation folder.
     for (const char* own : names::OwnFiles) reach.longestFile = std::max(reach.longestFile, Text(own).size());
-    std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
-    if (!payload) return reach;
-    ReadNamesAhead(
-        *payload,
+    WalkNames(
+        NamesOf(app),
         [&](const Text& name, int32_t, const Text&) {
             reach.longestFile = std::max(reach.longestFile, names::CharacterCount(name));
         },
@@ -190,15 +162,13 @@ void RefuseUnsafeNames(Installer& app, const Destination& where) {
                                                    p.MenuEntryKind[i] == MenuKindFolder, p.UninstallerOn, refused);
         if (fault != names::Fault::None) RefuseName(app, refused, FaultOf(fault), noRecord);
     }
-    std::unique_ptr<File> payload = OpenPayload(app.sys.files(), app.package);
-    if (!payload) return;
     // Every path the installation makes fits Windows' limit in the folder
     // chosen (the path page has made sure the folder leaves room where the
     // package allows it).
     size_t folder = names::CharacterCount(where.folder());
     RecordSize record(app, where);
-    ReadNamesAhead(
-        *payload,
+    WalkNames(
+        NamesOf(app),
         [&](const Text& name, int32_t kind, const Text& param) {
             CheckStoredFileName(app, name, noRecord);
             if (!names::FitsBelow(folder, names::CharacterCount(name), false))

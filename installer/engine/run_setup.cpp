@@ -26,6 +26,7 @@ void BuildFolderChain(Files& files, const Text& folder, std::vector<Text>& creat
 
 SetupResult RunSetup(Installer& app, const Destination& where, SetupView& view) {
     RefuseUnsafeNames(app, where);
+    app.payloadNames.reset();  // the copying reads the payload itself
     view.copyingBegins();
 
     std::vector<Text> createdFolders;  // newest (deepest) first

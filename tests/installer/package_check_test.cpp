@@ -161,6 +161,27 @@ TEST_F(PackageCheck, SoundPackagesInstallWithOrWithoutTrailer) {
     expectInstalled(p.bytes() + "xy");
 }
 
+// Checking the payload's names means reading the whole payload: it is read
+// once for them, however often the path page asks, and once to copy it.
+TEST_F(PackageCheck, PayloadIsReadOnceForItsNamesAndOnceForTheCopy) {
+    Package p = product();
+    for (int i = 0; i < 100; ++i) p.tree.push_back({0, 1, "f" + std::to_string(i) + ".bin", std::string(4096, 'x')});
+    std::string sealed = p.sealed();
+    startBytes(sealed);
+    ASSERT_EQ(box(), nullptr) << box()->text;
+    uint64_t atStart = machine.bytesRead;  // the check read the package once
+    toPathPage();
+    session->paste(Wizard, "PathEdit", "D:\\Apps\\Demo");
+    next();  // the path is checked against the longest names
+    back();
+    next();
+    next();  // every name is checked, then the payload copied
+    ASSERT_EQ(page(), 6);
+    EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\f99.bin"), std::string(4096, 'x'));
+    double reads = static_cast<double>(machine.bytesRead - atStart) / static_cast<double>(sealed.size());
+    EXPECT_LT(reads, 2.2) << "the package was read " << reads << " times over after the start";
+}
+
 TEST_F(PackageCheck, LongCheckShowsItsProgressOnTheBackground) {
     for (int32_t wizardOnly : {0, 1}) {
         SCOPED_TRACE(wizardOnly ? "wizard alone" : "over the background");
