@@ -1,6 +1,7 @@
 #include "package_check.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -20,13 +21,17 @@ class PayloadExtent {
 public:
     // The next bytes of the payload, in order.
     void feed(const unsigned char* p, size_t n) {
-        while (n > 0 && next_ != Next::Ended && next_ != Next::Unknown) {
+        // The last entry's name, when it is a folder's, comes after the
+        // payload's end is known.
+        while (n > 0 && (keeping_ != Kept::None || (next_ != Next::Ended && next_ != Next::Unknown))) {
             if (skip_ > 0) {
                 size_t s = static_cast<size_t>(std::min<int64_t>(skip_, static_cast<int64_t>(n)));
+                if (keeping_ != Kept::None) keep(p, s);
                 skip_ -= static_cast<int64_t>(s);
                 consumed_ += static_cast<int64_t>(s);
                 p += s;
                 n -= s;
+                if (skip_ == 0) textDone();
                 continue;
             }
             number_ |= static_cast<uint32_t>(*p++) << (8 * have_);
@@ -45,6 +50,9 @@ public:
     bool unknown() const { return next_ == Next::Unknown; }
     // The payload's length, once it has ended.
     int64_t length() const { return end_; }
+    // The names met on the way, as ReadPayloadNames reads them: up to where
+    // the payload is damaged.
+    PayloadNames& names() { return names_; }
 
 private:
     enum class Next {
@@ -52,6 +60,8 @@ private:
         EntryCount, EntryParent, EntryKind, EntryNameLength, EntryDataLength,
         Ended, Unknown,
     };
+    // The text a run of bytes is, for the names.
+    enum class Kept { None, FileName, FileParam, EntryName };
 
     void run(int32_t n, Next then) {
         if (n < 0) {
@@ -60,6 +70,43 @@ private:
         }
         skip_ = n;
         next_ = then;
+    }
+    // A run of text the names take: kept (up to its first zero byte) as it
+    // goes by.
+    void textRun(int32_t n, Next then, Kept which) {
+        run(n, then);
+        if (next_ == Next::Unknown || namesEnded_) return;
+        keeping_ = which;
+        kept_.clear();
+        zeroSeen_ = false;
+        if (n == 0) textDone();
+    }
+    void keep(const unsigned char* p, size_t n) {
+        if (zeroSeen_) return;
+        const auto* zero = static_cast<const unsigned char*>(std::memchr(p, 0, n));
+        if (zero) {
+            n = static_cast<size_t>(zero - p);
+            zeroSeen_ = true;
+        }
+        kept_.append(reinterpret_cast<const char*>(p), n);
+    }
+    void textDone() {
+        Kept which = keeping_;
+        keeping_ = Kept::None;
+        switch (which) {
+            case Kept::None: return;
+            case Kept::FileName: fileName_ = std::move(kept_); return;
+            case Kept::FileParam: fileParam_ = std::move(kept_); return;
+            case Kept::EntryName:
+                // A parent must be an earlier entry; the names end at one
+                // that is not, as the copying refuses the package there.
+                if (entryParent_ < 0 || entryParent_ >= entryNumber_) {
+                    namesEnded_ = true;
+                    return;
+                }
+                names_.tree.push_back({std::move(kept_), entryParent_, entryKind_ == EntryKindFolder});
+                return;
+        }
     }
     void recordDone(Next more, Next after) {
         --left_;
@@ -75,21 +122,29 @@ private:
     void take(int32_t v) {
         switch (next_) {
             case Next::FileCount: return counted(v, Next::FileKind, Next::EntryCount);
-            case Next::FileKind: next_ = Next::FileNameLength; return;
-            case Next::FileNameLength: return run(v, Next::FileParamLength);
-            case Next::FileParamLength: return run(v, Next::FileSize);
+            case Next::FileKind:
+                fileKind_ = v;
+                next_ = Next::FileNameLength;
+                return;
+            case Next::FileNameLength: return textRun(v, Next::FileParamLength, Kept::FileName);
+            case Next::FileParamLength: return textRun(v, Next::FileSize, Kept::FileParam);
             case Next::FileSize:
+                if (!namesEnded_) names_.storedFiles.push_back({std::move(fileName_), fileKind_, std::move(fileParam_)});
                 // A negative size stores no content.
                 skip_ = std::max<int32_t>(v, 0);
                 return recordDone(Next::FileKind, Next::EntryCount);
             case Next::EntryCount: return counted(v, Next::EntryParent, Next::Ended);
-            case Next::EntryParent: next_ = Next::EntryKind; return;
+            case Next::EntryParent:
+                entryParent_ = v;
+                ++entryNumber_;
+                next_ = Next::EntryKind;
+                return;
             case Next::EntryKind:
                 entryKind_ = v;
                 next_ = Next::EntryNameLength;
                 return;
             case Next::EntryNameLength:
-                run(v, Next::EntryDataLength);
+                textRun(v, Next::EntryDataLength, Kept::EntryName);
                 if (next_ != Next::Unknown && entryKind_ == EntryKindFolder)
                     recordDone(Next::EntryParent, Next::Ended);
                 return;
@@ -105,6 +160,15 @@ private:
     Next next_ = Next::FileCount;
     int32_t left_ = 0;
     int32_t entryKind_ = 0;
+    int32_t fileKind_ = 0;
+    int32_t entryParent_ = 0;
+    int32_t entryNumber_ = 0;  // of the tree entry under way, from 1
+    PayloadNames names_;
+    bool namesEnded_ = false;
+    Kept keeping_ = Kept::None;  // the run under way is this text
+    std::string kept_;
+    bool zeroSeen_ = false;
+    std::string fileName_, fileParam_;
     int64_t skip_ = 0;
     uint32_t number_ = 0;
     int have_ = 0;
@@ -173,6 +237,7 @@ PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset, bool descrip
         if (progress) progress(at, size);
     }
 
+    result.names = std::move(payload.names());
     if (at != size) result.damaged = true;  // the file got shorter while it was read
     if (found && digest != found->digest) result.damaged = true;
     // Without a trailer, where the payload lies is known only when the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "package.h"
 #include "platform/files.h"
 
 namespace installer {
@@ -15,6 +16,8 @@ namespace installer {
 struct PackageCheck {
     bool trailer = false;  // the package ends with a check trailer
     bool damaged = false;  // the package cannot be installed as it is
+    // The payload's names, met on the way: what ReadPayloadNames would read.
+    PayloadNames names;
 };
 
 // Reads the file once from its start, in large blocks. progress is told the

@@ -49,6 +49,9 @@ void CheckPackageBeforeWizard(Installer& app, Window& background, Label& checkLa
     PackageCheck checked = CheckPackage(*file, app.package.PayloadOffset, app.package.DescriptiveWhole, progress);
     file.reset();
     if (checked.damaged) PackageDamaged(app);
+    // The checks of the names before the copying take them from here, not
+    // from another reading of the whole package.
+    app.payloadNames = std::move(checked.names);
     if (showing) {
         checkLabel.setVisible(false);
         if (!wasVisible) background.hide();

@@ -161,9 +161,10 @@ TEST_F(PackageCheck, SoundPackagesInstallWithOrWithoutTrailer) {
     expectInstalled(p.bytes() + "xy");
 }
 
-// Checking the payload's names means reading the whole payload: it is read
-// once for them, however often the path page asks, and once to copy it.
-TEST_F(PackageCheck, PayloadIsReadOnceForItsNamesAndOnceForTheCopy) {
+// Checking the payload's names means reading the whole payload. The check
+// at start-up reads it anyway and keeps the names, so after the start the
+// package is read only to copy it, however often the path page asks.
+TEST_F(PackageCheck, AfterTheStartThePayloadIsReadOnlyToCopyIt) {
     Package p = product();
     for (int i = 0; i < 100; ++i) p.tree.push_back({0, 1, "f" + std::to_string(i) + ".bin", std::string(4096, 'x')});
     std::string sealed = p.sealed();
@@ -179,7 +180,7 @@ TEST_F(PackageCheck, PayloadIsReadOnceForItsNamesAndOnceForTheCopy) {
     ASSERT_EQ(page(), 6);
     EXPECT_EQ(machine.readFile("D:\\Apps\\Demo\\f99.bin"), std::string(4096, 'x'));
     double reads = static_cast<double>(machine.bytesRead - atStart) / static_cast<double>(sealed.size());
-    EXPECT_LT(reads, 2.2) << "the package was read " << reads << " times over after the start";
+    EXPECT_LT(reads, 1.2) << "the package was read " << reads << " times over after the start";
 }
 
 TEST_F(PackageCheck, LongCheckShowsItsProgressOnTheBackground) {

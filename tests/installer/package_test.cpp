@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/package.h"
+#include "core/package_check.h"
 #include "headless/session.h"
 #include "package_writer.h"
 
@@ -221,4 +222,67 @@ TEST_F(PackageRead, TheReadAheadHandsOutOnlyRunsItHoldsWhole) {
             EXPECT_EQ(run, bytes.substr(static_cast<size_t>(s.at), s.n));
         }
     }
+}
+
+// The start-up check meets the payload's names on its way through the
+// package, block by block; the checks before the copying take them from
+// there. At every cut and with every kind of damage they must be the names
+// a reading of the payload for them finds.
+TEST_F(PackageRead, NamesMetByTheCheckAreTheNamesTheyReadThemselves) {
+    auto shown = [](const PayloadNames& n) {
+        std::string s;
+        for (const auto& f : n.storedFiles) s += "file " + f.name + " " + std::to_string(f.kind) + " " + f.param + "\n";
+        for (const auto& e : n.tree)
+            s += "entry " + e.name + " " + std::to_string(e.parent) + (e.folder ? " folder\n" : " file\n");
+        return s;
+    };
+    testpkg::Package p;
+    p.files = {{2, "main.exe", "", std::string(300, 'M')},
+               {1, std::string("with\0after", 10), "param", "x"},
+               {0, "outside.dll", "", "", -1},
+               {0, "", "", ""}};
+    p.tree = {{0, 0, "sub", ""}, {1, 1, "f.txt", std::string(200, 'F')}, {1, 0, "deeper", ""},
+              {3, 1, "g.bin", ""}, {0, 1, "top.txt", "T"}};
+    const std::string whole = p.bytes();
+    const size_t payloadAt = p.descriptive().size();
+
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (size_t keep = payloadAt; keep <= whole.size(); ++keep)
+        cases.push_back({"cut after " + std::to_string(keep - payloadAt) + " payload bytes", whole.substr(0, keep)});
+    auto with = [&](const char* name, auto change) {
+        testpkg::Package q = p;
+        change(q);
+        cases.push_back({name, q.bytes()});
+    };
+    with("a folder last", [](testpkg::Package& q) { q.tree.push_back({3, 0, "last", ""}); });
+    with("a parent that is no earlier entry", [](testpkg::Package& q) { q.tree[3].parent = 4; });
+    with("a negative parent", [](testpkg::Package& q) { q.tree[1].parent = -1; });
+    with("a negative file count", [](testpkg::Package& q) { q.files.clear(); });
+    with("a stored file's size past the end", [](testpkg::Package& q) { q.files[0].size = 1 << 30; });
+    std::string negativeName = whole;
+    // The second stored file's name length, made negative.
+    size_t second = payloadAt + 4 + 4 + 4 + 8 + 4 + 4 + 300;
+    negativeName.replace(second + 4, 4, testpkg::Int32(-5));
+    cases.push_back({"a negative name length", negativeName});
+    std::string negativeData = whole;
+    negativeData.replace(whole.size() - 4 - 1, 4, testpkg::Int32(-1));
+    cases.push_back({"a tree file's negative length", negativeData});
+
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        PackageInfo info;
+        ASSERT_EQ(load(bytes, info), LoadResult::Loaded);
+        info.PackagePath = "C:\\Work\\p.pkg";
+        PayloadNames read = ReadPayloadNames(files, info);
+        auto f = files.openRead(info.PackagePath);
+        PackageCheck checked = CheckPackage(*f, info.PayloadOffset, info.DescriptiveWhole);
+        EXPECT_EQ(shown(checked.names), shown(read));
+    }
+    // The sound package's names, all of them.
+    PackageInfo info;
+    ASSERT_EQ(load(whole, info), LoadResult::Loaded);
+    auto f = files.openRead("C:\\Work\\p.pkg");
+    EXPECT_EQ(shown(CheckPackage(*f, info.PayloadOffset, info.DescriptiveWhole).names),
+              "file main.exe 2 \nfile with 1 param\nfile outside.dll 0 \nfile  0 \n"
+              "entry sub 0 folder\nentry f.txt 1 file\nentry deeper 1 folder\nentry g.bin 3 file\nentry top.txt 0 file\n");
 }
