@@ -388,7 +388,7 @@ P("These are figures of the headless twin, not of the product: the installer's l
   "engine and wizard code) on our own platform layer, which neither paints nor talks to a Wine "
   "server; files go to a sandbox folder on the local disk. `install_bench install` starts "
   "`InstallerMain` in a `headless::Session` and clicks through the wizard; *process* is its whole "
-  "run and `cp -r`'s under /usr/bin/time (page cache warm, `sync` between runs, not timed); "
+  "run and `cp -r`'s under /usr/bin/time (page cache warm, the disk settled between runs as above, not timed); "
   "*install* is the Next click on \"Prepare\" until the finish page. Build: headless, Release "
   "(`cmake --preset bench`).")
 P()
