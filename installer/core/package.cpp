@@ -316,49 +316,4 @@ std::unique_ptr<ReadAhead> OpenPayload(platform::Files& files, const PackageInfo
     return std::make_unique<ReadAhead>(std::move(f));
 }
 
-PayloadNames ReadPayloadNames(platform::Files& files, const PackageInfo& info) {
-    PayloadNames names;
-    std::unique_ptr<ReadAhead> payload = OpenPayload(files, info);
-    if (!payload) return names;
-    // The payload is read ahead in blocks, so its names cost few calls to
-    // the system; the contents in between are skipped.
-    File& f = *payload;
-    auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
-    auto text = [&](Text& out) {
-        auto n = ReadInt32(f);
-        if (!n || *n < 0) return false;
-        std::string bytes = ReadRaw(f, *n);
-        out = CutAtZero(bytes);
-        return bytes.size() == static_cast<size_t>(*n);
-    };
-
-    auto n = ReadInt32(f);
-    for (int32_t i = 1; n && i <= *n; ++i) {
-        PayloadNames::StoredFile file;
-        auto kind = ReadInt32(f);
-        if (!kind || !text(file.name) || !text(file.param)) return names;
-        auto size = ReadInt32(f);
-        if (!size) return names;
-        file.kind = *kind;
-        names.storedFiles.push_back(std::move(file));
-        if (*size >= 0 && !skip(*size)) return names;
-    }
-
-    auto m = ReadInt32(f);
-    for (int32_t i = 1; m && i <= *m; ++i) {
-        PayloadNames::TreeEntry entry;
-        auto parent = ReadInt32(f);
-        auto kind = ReadInt32(f);
-        if (!parent || !kind || !text(entry.name) || *parent < 0 || *parent >= i) return names;
-        entry.parent = *parent;
-        entry.folder = *kind == formats::package::EntryKindFolder;
-        names.tree.push_back(std::move(entry));
-        if (!names.tree.back().folder) {
-            auto size = ReadInt32(f);
-            if (!size || *size < 0 || !skip(*size)) return names;
-        }
-    }
-    return names;
-}
-
 }  // namespace installer

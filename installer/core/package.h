@@ -155,8 +155,4 @@ struct PayloadNames {
     std::vector<TreeEntry> tree;
 };
 
-// Reads the names, up to where the payload is damaged: the copying reports
-// that when it gets there. Empty when the package cannot be opened.
-PayloadNames ReadPayloadNames(platform::Files& files, const PackageInfo& info);
-
 }  // namespace installer

@@ -23,7 +23,7 @@ public:
     void feed(const unsigned char* p, size_t n) {
         // The last entry's name, when it is a folder's, comes after the
         // payload's end is known.
-        while (n > 0 && (keeping_ != Kept::None || (next_ != Next::Ended && next_ != Next::Unknown))) {
+        while (n > 0 && !finished()) {
             if (skip_ > 0) {
                 size_t s = static_cast<size_t>(std::min<int64_t>(skip_, static_cast<int64_t>(n)));
                 if (keeping_ != Kept::None) keep(p, s);
@@ -50,9 +50,10 @@ public:
     bool unknown() const { return next_ == Next::Unknown; }
     // The payload's length, once it has ended.
     int64_t length() const { return end_; }
-    // The names met on the way, as ReadPayloadNames reads them: up to where
-    // the payload is damaged.
+    // The names met on the way, up to where the payload is damaged.
     PayloadNames& names() { return names_; }
+    // Nothing more to learn from the bytes that follow.
+    bool finished() const { return keeping_ == Kept::None && (ended() || unknown()); }
 
 private:
     enum class Next {
@@ -255,6 +256,19 @@ PackageCheck CheckPackage(platform::File& f, int64_t payloadOffset, bool descrip
             result.damaged = true;
     }
     return result;
+}
+
+PayloadNames ReadPayloadNames(platform::Files& files, const PackageInfo& info) {
+    PayloadExtent payload;
+    std::unique_ptr<platform::File> f = files.openRead(info.PackagePath);
+    if (!f || !f->seek(info.PayloadOffset)) return {};
+    std::vector<unsigned char> block(BlockSize);
+    while (!payload.finished()) {
+        size_t got = ReadFull(*f, block.data(), block.size());
+        if (got == 0) break;
+        payload.feed(block.data(), got);
+    }
+    return std::move(payload.names());
 }
 
 }  // namespace installer

@@ -16,7 +16,8 @@ namespace installer {
 struct PackageCheck {
     bool trailer = false;  // the package ends with a check trailer
     bool damaged = false;  // the package cannot be installed as it is
-    // The payload's names, met on the way: what ReadPayloadNames would read.
+    // The payload's names, met on the way, up to where the payload is
+    // damaged (the copying reports that when it gets there).
     PayloadNames names;
 };
 
@@ -24,5 +25,9 @@ struct PackageCheck {
 // bytes read so far and the file's size after each block.
 PackageCheck CheckPackage(platform::File& package, int64_t payloadOffset, bool descriptiveWhole,
                           const std::function<void(int64_t done, int64_t total)>& progress = {});
+
+// The payload's names alone, read as the check reads them, for a caller
+// the check has not given them to; empty when the package cannot be opened.
+PayloadNames ReadPayloadNames(platform::Files& files, const PackageInfo& info);
 
 }  // namespace installer

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 
+#include "core/package_check.h"
 #include "formats/package_names.h"
 #include "formats/uninstall_record.h"
 #include "run_setup.h"

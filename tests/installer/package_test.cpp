@@ -224,6 +224,54 @@ TEST_F(PackageRead, TheReadAheadHandsOutOnlyRunsItHoldsWhole) {
     }
 }
 
+namespace {
+
+// The payload's names read record by record with the value readers, as the
+// copying reads the payload, stopping where it is damaged: what the check's
+// names are held to.
+PayloadNames NamesReadRecordByRecord(platform::Files& files, const PackageInfo& info) {
+    PayloadNames names;
+    std::unique_ptr<ReadAhead> payload = OpenPayload(files, info);
+    if (!payload) return names;
+    platform::File& f = *payload;
+    auto skip = [&](int64_t n) { return n <= f.size() - f.position() && f.seek(f.position() + n); };
+    auto text = [&](std::string& out) {
+        auto n = ReadInt32(f);
+        if (!n || *n < 0) return false;
+        std::string bytes = ReadRaw(f, *n);
+        out = CutAtZero(bytes);
+        return bytes.size() == static_cast<size_t>(*n);
+    };
+    auto n = ReadInt32(f);
+    for (int32_t i = 1; n && i <= *n; ++i) {
+        PayloadNames::StoredFile file;
+        auto kind = ReadInt32(f);
+        if (!kind || !text(file.name) || !text(file.param)) return names;
+        auto size = ReadInt32(f);
+        if (!size) return names;
+        file.kind = *kind;
+        names.storedFiles.push_back(std::move(file));
+        if (*size >= 0 && !skip(*size)) return names;
+    }
+    auto m = ReadInt32(f);
+    for (int32_t i = 1; m && i <= *m; ++i) {
+        PayloadNames::TreeEntry entry;
+        auto parent = ReadInt32(f);
+        auto kind = ReadInt32(f);
+        if (!parent || !kind || !text(entry.name) || *parent < 0 || *parent >= i) return names;
+        entry.parent = *parent;
+        entry.folder = *kind == formats::package::EntryKindFolder;
+        names.tree.push_back(std::move(entry));
+        if (!names.tree.back().folder) {
+            auto size = ReadInt32(f);
+            if (!size || *size < 0 || !skip(*size)) return names;
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
 // The start-up check meets the payload's names on its way through the
 // package, block by block; the checks before the copying take them from
 // there. At every cut and with every kind of damage they must be the names
@@ -273,10 +321,11 @@ TEST_F(PackageRead, NamesMetByTheCheckAreTheNamesTheyReadThemselves) {
         PackageInfo info;
         ASSERT_EQ(load(bytes, info), LoadResult::Loaded);
         info.PackagePath = "C:\\Work\\p.pkg";
-        PayloadNames read = ReadPayloadNames(files, info);
+        PayloadNames read = NamesReadRecordByRecord(files, info);
         auto f = files.openRead(info.PackagePath);
         PackageCheck checked = CheckPackage(*f, info.PayloadOffset, info.DescriptiveWhole);
         EXPECT_EQ(shown(checked.names), shown(read));
+        EXPECT_EQ(shown(ReadPayloadNames(files, info)), shown(read));  // the same, for a caller without the check
     }
     // The sound package's names, all of them.
     PackageInfo info;
